@@ -1,0 +1,20 @@
+# The two commands of the README, and a few more for maintainers.
+.PHONY: play test bench dist deps
+
+JOBS ?= $(shell nproc)
+
+deps:
+	@scripts/install-deps
+
+play: deps
+	@cmake --preset native >/dev/null
+	@cmake --build --preset native -j $(JOBS) --target koollwgl
+	@scripts/play
+
+test: deps
+	@scripts/test-all
+
+bench: deps
+	@cmake --preset native >/dev/null
+	@cmake --build --preset native -j $(JOBS)
+	@scripts/bench
