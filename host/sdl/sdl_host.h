@@ -1,0 +1,54 @@
+// The SDL2 host's process-wide record and the start-up steps that koollwgl and
+// koollglide share on Linux (window, fatal failure, event dispatch).
+#pragma once
+
+#include <SDL.h>
+#include <cstdint>
+#include <cstdio>
+
+#include "host/common/host_config.h"
+
+struct HostCallbacks;
+
+struct SdlHostState {
+    SDL_Window* window;
+    SDL_GLContext gl_context;  // koollwgl only
+    int fullscreen;            // the effective flag: cleared when the mode cannot be set
+    FILE* log;                 // open only inside host_start, and only when asked for
+};
+
+extern SdlHostState sdl_host;
+
+// The configuration from ".\kooll.ini" in the current directory (defaults for
+// whatever is missing or unreadable).
+HostConfig host_sdl_read_config(HostConfigKeys keys);
+
+// Starts SDL's video and events (and game controllers when there are any).
+// False when there is no display to open a window on.
+bool host_sdl_init();
+
+// Creates the hidden game window titled "Kooll" without a sizing border: a
+// client area of width x height at (100, 100), or full screen in the given mode
+// when it is not null. Null on failure.
+SDL_Window* host_sdl_create_window(int width, int height, const SDL_DisplayMode* fullscreen_mode,
+                                   uint32_t extra_flags);
+
+// Whether the display can take a full-screen mode of this size and colour depth;
+// stores the mode to set in `mode`.
+bool host_sdl_find_mode(int width, int height, int bpp, SDL_DisplayMode* mode);
+
+// Shows the window, raises it and gives it the keyboard; drops the window
+// events of creation, which the game must not see (it learns its size from
+// host_start).
+void host_sdl_show(SDL_Window* window);
+
+// The box "Error" (standard error when no box can be shown), then the log line
+// when the log is open, then exit status 1. Does not return.
+[[noreturn]] void host_fatal(const char* text);
+
+// One event through the key, window and controller rules; SDL_QUIT is the
+// pump's own business and is not handled here.
+void host_sdl_dispatch(const SDL_Event* event, const HostCallbacks* callbacks);
+
+// The shared virtual-key code of an SDL key, 0 for keys the game does not know.
+unsigned host_sdl_virtual_key(SDL_Keycode key);

@@ -1,0 +1,17 @@
+// host_ticks of host/host.h on SDL's millisecond counter, latched at the first call.
+#include "host/common/host_ticks.h"
+#include "host/host.h"
+#include "host/sdl/sdl_host.h"
+
+namespace {
+bool base_latched = false;
+uint32_t base_ticks = 0;
+}  // namespace
+
+int host_ticks() {
+    if (!base_latched) {
+        base_ticks = SDL_GetTicks();
+        base_latched = true;
+    }
+    return host_tick_delta(SDL_GetTicks(), base_ticks);
+}
