@@ -1,0 +1,90 @@
+// The game's entry and its frame loop: start-up, the fifteen steps of a frame
+// in their fixed order, and the teardown after a quit.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "assets/sounds.h"
+#include "draw/render_list.h"
+#include "game/course.h"
+#include "game/game.h"
+#include "game/game_state.h"
+#include "game/scene.h"
+#include "host/host.h"
+
+FrameValues frame_values;
+
+const HostCallbacks game_callbacks = {on_quit, on_resize, on_start, on_up, on_down};
+
+static void apply_cheat_word(int argc, char** argv) {
+    if (argc <= 1 || std::strcmp(argv[1], "kavrot") != 0) return;
+    std::fputs("\n  \"I want to give myself more lives. 8 just isn't enough.\" -- kavrot\n\n", stdout);
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    game.start_lives <<= CHEAT_LIVES_SHIFT;
+}
+
+int game_main(int argc, char** argv) {
+    game = GameState{};
+    fps_meter = FrameRateMeter{};
+    frame_values = FrameValues{};
+
+    apply_cheat_word(argc, argv);
+    host_start(&game.width, &game.height);
+    game_list = render_list_create(game.width, game.height);
+    game_reset();
+    for (int slot = 0; slot < SOUND_COUNT; ++slot)
+        sound_register(slot, sound_assets[slot].image, sound_assets[slot].size);
+
+    HostCallbacks callbacks = game_callbacks;
+    while (game.quit_requested == 0) game_frame(&callbacks);
+
+    render_list_destroy(game_list);
+    game_list = nullptr;
+    host_shutdown();
+    return 0;
+}
+
+void game_frame(const HostCallbacks* callbacks) {
+    game.now = host_ticks();
+    fps_update(game.now);
+
+    // Before the pump: the frame in which a run starts still shows intro 0.
+    if (game.run_start == -1) {
+        game.intro = 0.0f;
+    } else {
+        double run_ms = tick_diff(game.now, game.run_start);
+        double intro = 1.0 - (INTRO_MS - run_ms) / INTRO_MS;
+        game.intro = static_cast<float>(intro > 1.0 ? 1.0 : intro);
+    }
+
+    host_pump(callbacks);
+
+    frame_values.elapsed = game.run_start == -1 ? 0 : tick_diff(game.now, game.run_start);
+    if (phase_update(frame_values.elapsed, &frame_values.speed, &frame_values.zoom)) {
+        game_finish_course();
+        return;   // the end of the course shows nothing of its own
+    }
+
+    double moved = static_cast<double>(frame_values.elapsed) - game.integrated_until;
+    game.distance = static_cast<float>(game.distance + moved * frame_values.speed);
+    game.integrated_until = frame_values.elapsed;
+
+    scene_clear();
+
+    double cooldown = (COOLDOWN_MS - static_cast<double>(tick_diff(game.now, game.reset_time))) * 0.001;
+    game.cooldown = static_cast<float>(cooldown < 0.0 ? 0.0 : cooldown);
+
+    scene_tunnel();
+    scene_logo();
+    step_commit();
+    column_generate();
+    scene_board();
+    scene_marker();
+    scene_texts();
+
+    if (frame_values.flash) render_list_warp(game_list);
+    backend_flush(game_list);
+    host_present();
+}

@@ -1,0 +1,196 @@
+// kooll-sim: plays whole runs of the unchanged game on the headless host at a
+// steady frame rate and prints one line per finished run.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "game/course.h"
+#include "game/game.h"
+#include "game/game_state.h"
+#include "host/headless/headless.h"
+#include "host/headless/record.h"
+#include "host/host.h"
+#include "tools/kooll_sim.h"
+
+constexpr int MAX_KEYS = 256;
+constexpr int32_t STALL_MS = 600000;   // no run started or ended for this long: give up
+
+struct SimOptions {
+    int32_t fps = 60;
+    int32_t runs = 1;
+    int cheat = 0;
+    int autopilot = 0;
+    int keys_start_runs = 0;   // the key script holds a Space: leave starting to it
+    HeadlessEvent keys[MAX_KEYS];
+    int32_t key_count = 0;
+};
+
+struct SimState {
+    SimOptions options;
+    int32_t runs_done;
+    int in_run;
+    int32_t run_frames;
+    int32_t seen_score;       // the last frame's state before the run ended
+    int32_t seen_lives;
+    int32_t seen_phase;
+    int32_t seen_now;
+    int32_t seen_run_start;
+    int32_t last_change;      // tick of the last run start or end
+    int stalled;
+};
+
+static SimState sim;
+
+static void usage() {
+    std::fputs("usage: kooll-sim [--fps N] [--runs N] [--cheat] [--autopilot] [--keys SPEC]\n"
+               "  SPEC: key@tick,... with key space, up, down or quit (e.g. space@3100,up@5000)\n",
+               stderr);
+}
+
+static int parse_int(const char* text, int32_t low, int32_t high, int32_t* out) {
+    if (!text || !*text) return 0;
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high) return 0;
+    *out = static_cast<int32_t>(value);
+    return 1;
+}
+
+static int parse_keys(const char* spec, SimOptions* options) {
+    char item[64];
+    const char* at = spec;
+    while (*at) {
+        const char* comma = std::strchr(at, ',');
+        size_t length = comma ? static_cast<size_t>(comma - at) : std::strlen(at);
+        if (length == 0 || length >= sizeof item || options->key_count == MAX_KEYS) return 0;
+        std::memcpy(item, at, length);
+        item[length] = '\0';
+        char* sign = std::strchr(item, '@');
+        if (!sign) return 0;
+        *sign = '\0';
+        HeadlessEvent event = {};
+        if (!parse_int(sign + 1, 0, INT32_MAX, &event.tick)) return 0;
+        if (std::strcmp(item, "space") == 0) {
+            event.kind = HEADLESS_START;
+            options->keys_start_runs = 1;
+        } else if (std::strcmp(item, "up") == 0) {
+            event.kind = HEADLESS_UP;
+        } else if (std::strcmp(item, "down") == 0) {
+            event.kind = HEADLESS_DOWN;
+        } else if (std::strcmp(item, "quit") == 0 || std::strcmp(item, "esc") == 0 ||
+                   std::strcmp(item, "q") == 0) {
+            event.kind = HEADLESS_QUIT;
+        } else {
+            return 0;
+        }
+        // The host delivers events in order, so keep them sorted by tick.
+        int32_t slot = options->key_count++;
+        while (slot > 0 && options->keys[slot - 1].tick > event.tick) {
+            options->keys[slot] = options->keys[slot - 1];
+            --slot;
+        }
+        options->keys[slot] = event;
+        at += length;
+        if (*at == ',') ++at;
+    }
+    return options->key_count > 0;
+}
+
+static int parse_options(int argc, char** argv, SimOptions* options) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (std::strcmp(arg, "--fps") == 0) {
+            if (!parse_int(value, 1, 10000, &options->fps)) return 0;
+            ++i;
+        } else if (std::strcmp(arg, "--runs") == 0) {
+            if (!parse_int(value, 1, 1000000, &options->runs)) return 0;
+            ++i;
+        } else if (std::strcmp(arg, "--keys") == 0) {
+            if (!value || !parse_keys(value, options)) return 0;
+            ++i;
+        } else if (std::strcmp(arg, "--cheat") == 0) {
+            options->cheat = 1;
+        } else if (std::strcmp(arg, "--autopilot") == 0) {
+            options->autopilot = 1;
+        } else {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+static void report_run() {
+    int32_t result = game.last_score;
+    bool course = sim.seen_phase == PHASE_COUNT - 1 && sim.seen_lives > 0 &&
+                  result == sim.seen_score + LIFE_BONUS * sim.seen_lives;
+    int32_t lives = course ? sim.seen_lives : 0;
+    int32_t bonus = LIFE_BONUS * lives;
+    std::printf("reason=%s score=%d bonus=%d result=%d lives=%d run_ms=%d frames=%d\n",
+                course ? "course" : "lives", result - bonus, bonus, result, lives,
+                tick_diff(sim.seen_now, sim.seen_run_start), sim.run_frames);
+    std::fflush(stdout);
+}
+
+// Runs inside every host_pump, after the scripted keys: sees the state the
+// previous frame left, as a player sees the screen.
+static void sim_pump(const HostCallbacks* callbacks, void*) {
+    if (sim.in_run && game.run_start == -1) {
+        report_run();
+        sim.in_run = 0;
+        sim.runs_done += 1;
+        sim.last_change = game.now;
+    }
+    if (sim.runs_done >= sim.options.runs) {
+        callbacks->on_quit();
+        return;
+    }
+    if (tick_diff(game.now, sim.last_change) > STALL_MS) {
+        sim.stalled = 1;
+        callbacks->on_quit();
+        return;
+    }
+    if (!sim.in_run && !sim.options.keys_start_runs) callbacks->on_start();   // refused until the cooldown ends
+    if (!sim.in_run && game.run_start != -1) {
+        sim.in_run = 1;
+        sim.run_frames = 0;
+        sim.last_change = game.now;
+    }
+    if (!sim.in_run) return;
+    sim.run_frames += 1;
+    sim.seen_score = game.score;
+    sim.seen_lives = game.lives;
+    sim.seen_phase = game.phase;
+    sim.seen_now = game.now;
+    sim.seen_run_start = game.run_start;
+    if (sim.options.autopilot) sim_autopilot_steer(callbacks);
+}
+
+int main(int argc, char** argv) {
+    sim = SimState{};
+    if (!parse_options(argc, argv, &sim.options)) {
+        usage();
+        return 2;
+    }
+    HeadlessConfig config = headless_default_config();
+    config.fps = sim.options.fps;
+    config.events = sim.options.keys;
+    config.event_count = sim.options.key_count;
+    config.keep_sounds = 0;
+    config.pump_hook = sim_pump;
+    headless_configure(&config);
+    record_reset(RECORD_NONE, 0);
+
+    char program[] = "kooll-sim";
+    char cheat[] = "kavrot";
+    char* game_argv[] = {program, cheat, nullptr};
+    game_main(sim.options.cheat ? 2 : 1, game_argv);
+
+    if (sim.stalled) {
+        std::fprintf(stderr, "kooll-sim: no run started or ended within %d ms of game time\n", STALL_MS);
+        return 1;
+    }
+    return 0;
+}
