@@ -1,0 +1,144 @@
+// The SDL2 sound bank (sound_register, sound_play of host/host.h): each slot
+// points at a constant RIFF WAVE image, played from its data chunk in place.
+#include "host/sdl/sdl_sound.h"
+
+#include <SDL.h>
+#include <cstdint>
+#include <cstring>
+
+#include "host/host.h"
+
+namespace {
+
+constexpr int SLOT_COUNT = 5;
+constexpr uint8_t SILENCE = 128;  // unsigned 8-bit samples
+
+struct SoundSlot {
+    const uint8_t* image;
+    uint32_t size;
+};
+
+struct SdlSound {
+    SoundSlot slots[SLOT_COUNT];
+    SDL_AudioDeviceID device;
+    bool tried;             // an open was attempted since the last close
+    bool audio_subsystem;   // we hold a reference on SDL's audio subsystem
+    // What is left of the playing sound; shared with the audio thread under
+    // the device lock.
+    const uint8_t* next;
+    uint32_t left;
+};
+
+SdlSound sdl_sound;
+
+uint32_t read_u16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+uint32_t read_u32(const uint8_t* p) { return read_u16(p) | read_u16(p + 2) << 16; }
+
+// Finds the samples of an image in the device's format (PCM, mono, 8-bit,
+// 22050 Hz). Every chunk must lie inside both the RIFF length and the stored
+// size; anything else is not a sound we can play.
+bool find_samples(const uint8_t* image, uint32_t size, const uint8_t** data, uint32_t* bytes) {
+    if (!image || size < 12 || memcmp(image, "RIFF", 4) != 0 || memcmp(image + 8, "WAVE", 4) != 0)
+        return false;
+    uint64_t limit = uint64_t(read_u32(image + 4)) + 8;
+    if (limit > size) limit = size;
+    bool format_ok = false;
+    uint64_t at = 12;
+    while (at + 8 <= limit) {
+        const uint8_t* chunk = image + at;
+        uint64_t length = read_u32(chunk + 4);
+        if (at + 8 + length > limit) return false;
+        if (memcmp(chunk, "fmt ", 4) == 0) {
+            if (length < 16) return false;
+            format_ok = read_u16(chunk + 8) == 1 && read_u16(chunk + 10) == 1 &&
+                        read_u32(chunk + 12) == 22050 && read_u16(chunk + 22) == 8;
+            if (!format_ok) return false;
+        } else if (memcmp(chunk, "data", 4) == 0) {
+            if (!format_ok) return false;
+            *data = chunk + 8;
+            *bytes = uint32_t(length);
+            return true;
+        }
+        at += 8 + length + (length & 1);
+    }
+    return false;
+}
+
+// Runs on SDL's audio thread with the device locked.
+void fill_stream(void*, Uint8* stream, int len) {
+    uint32_t want = len > 0 ? uint32_t(len) : 0;
+    uint32_t n = sdl_sound.left < want ? sdl_sound.left : want;
+    if (n) {
+        memcpy(stream, sdl_sound.next, n);
+        sdl_sound.next += n;
+        sdl_sound.left -= n;
+    }
+    memset(stream + n, SILENCE, want - n);
+}
+
+}  // namespace
+
+bool sound_sdl_open() {
+    if (sdl_sound.tried) return sdl_sound.device != 0;
+    sdl_sound.tried = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    sdl_sound.audio_subsystem = true;
+
+    // The images' own format; SDL converts to whatever the device plays.
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = 22050;
+    want.format = AUDIO_U8;
+    want.channels = 1;
+    want.samples = 512;  // about 23 ms, so a cue is heard with its frame
+    want.callback = fill_stream;
+    SDL_AudioSpec have;
+    sdl_sound.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!sdl_sound.device) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl_sound.audio_subsystem = false;
+        return false;
+    }
+    SDL_PauseAudioDevice(sdl_sound.device, 0);
+    return true;
+}
+
+void sound_sdl_close() {
+    if (sdl_sound.device) SDL_CloseAudioDevice(sdl_sound.device);
+    if (sdl_sound.audio_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl_sound.device = 0;
+    sdl_sound.audio_subsystem = false;
+    sdl_sound.tried = false;
+    sdl_sound.next = nullptr;
+    sdl_sound.left = 0;
+}
+
+bool sound_sdl_playing() {
+    if (!sdl_sound.device) return false;
+    SDL_LockAudioDevice(sdl_sound.device);
+    bool playing = sdl_sound.left > 0;
+    SDL_UnlockAudioDevice(sdl_sound.device);
+    return playing;
+}
+
+void sound_register(int slot, const void* image, unsigned size) {
+    if (slot < 0 || slot >= SLOT_COUNT) return;
+    sdl_sound.slots[slot] = {static_cast<const uint8_t*>(image), size};
+}
+
+void sound_play(int slot) {
+    if (!sdl_sound.tried) sound_sdl_open();
+    if (!sdl_sound.device) return;
+    // An empty slot or an image we cannot read still stops the sound playing.
+    const uint8_t* data = nullptr;
+    uint32_t bytes = 0;
+    if (slot >= 0 && slot < SLOT_COUNT &&
+        !find_samples(sdl_sound.slots[slot].image, sdl_sound.slots[slot].size, &data, &bytes)) {
+        data = nullptr;
+        bytes = 0;
+    }
+    SDL_LockAudioDevice(sdl_sound.device);
+    sdl_sound.next = data;
+    sdl_sound.left = bytes;
+    SDL_UnlockAudioDevice(sdl_sound.device);
+}
