@@ -84,13 +84,13 @@ WideName widen_name(const char* name) {
     return out;
 }
 
-// Finds the key in the first section of that name; keys of later sections of
-// the same name are not seen. `value` is null for a key line without "=".
+// Finds the first line of the key in any section of that name, in file order
+// (a section that appears twice counts as one). `has_value` is false for a key
+// line without "=".
 bool find_key(const ProfileText* text, Span section, Span key, Span* value, bool* has_value) {
     const uint16_t* chars = text->chars;
     const uint32_t count = text->count;
     bool in_section = section.length == 0;  // lines before any header form the unnamed section
-    bool seen_section = in_section;
     uint32_t next = 0;
     while (next < count) {
         uint32_t start = next;
@@ -112,10 +112,10 @@ bool find_key(const ProfileText* text, Span section, Span key, Span* value, bool
             uint32_t close = end;
             while (close > start && chars[close - 1] != ']') close--;
             if (close > start + 1) {
-                Span name = {chars + start + 1, close - 1 - (start + 1)};
-                if (seen_section && in_section) return false;
-                in_section = same_name(name, section);
-                if (in_section) seen_section = true;
+                uint32_t name_start = start + 1, name_end = close - 1;
+                while (name_start < name_end && is_blank(chars[name_start])) name_start++;
+                while (name_end > name_start && is_blank(chars[name_end - 1])) name_end--;
+                in_section = same_name({chars + name_start, name_end - name_start}, section);
                 continue;
             }
             // no closing bracket: an ordinary key line

@@ -1,0 +1,150 @@
+// Our kooll.ini reader on the table of files that the Windows host's test reads
+// through the system's own calls, plus what only a Linux file system can hold.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host/common/host_config.h"
+#include "host/common/profile_reader.h"
+#include "host/sdl/sdl_host.h"
+#include "tests/host/profile_cases.h"
+
+namespace {
+
+// A fresh current directory per case, as the programs read .\kooll.ini from there.
+class ConfigFolder {
+public:
+    ConfigFolder() {
+        char pattern[] = "/tmp/kooll-profile-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        previous_ = getcwd(nullptr, 0);
+        EXPECT_EQ(chdir(folder_.c_str()), 0);
+    }
+    ~ConfigFolder() {
+        EXPECT_EQ(chdir(previous_), 0);
+        free(previous_);
+        std::string command = "rm -rf '" + folder_ + "'";
+        EXPECT_EQ(system(command.c_str()), 0);
+    }
+    void write(const char* contents, size_t length) {
+        FILE* file = fopen("kooll.ini", "wb");
+        ASSERT_NE(file, nullptr);
+        fwrite(contents, 1, length, file);
+        fclose(file);
+    }
+
+private:
+    std::string folder_;
+    char* previous_;
+};
+
+void expect_defaults(const HostConfig& config) {
+    const HostConfig defaults = host_config_defaults();
+    EXPECT_EQ(config.width, defaults.width);
+    EXPECT_EQ(config.height, defaults.height);
+    EXPECT_EQ(config.bpp, defaults.bpp);
+    EXPECT_EQ(config.depth, defaults.depth);
+    EXPECT_EQ(config.stencil, defaults.stencil);
+    EXPECT_EQ(config.fullscreen, defaults.fullscreen);
+    EXPECT_EQ(config.log, defaults.log);
+}
+
+TEST(ProfileReader, EveryFileReadsAsTheTableSays) {
+    for (const ProfileCase& c : profile_cases) {
+        SCOPED_TRACE(c.name);
+        ConfigFolder folder;
+        if (c.contents) folder.write(c.contents, strlen(c.contents));
+        const HostConfig all = host_sdl_read_config(HOST_CONFIG_ALL);
+        EXPECT_EQ(all.width, c.width);
+        EXPECT_EQ(all.height, c.height);
+        EXPECT_EQ(all.bpp, c.bpp);
+        EXPECT_EQ(all.depth, c.depth);
+        EXPECT_EQ(all.stencil, c.stencil);
+        EXPECT_EQ(all.fullscreen, c.fullscreen);
+        EXPECT_EQ(all.log, c.log);
+
+        // The Glide program sees the same size and flag and nothing else.
+        const HostConfig window = host_sdl_read_config(HOST_CONFIG_WINDOW_ONLY);
+        EXPECT_EQ(window.width, c.width);
+        EXPECT_EQ(window.height, c.height);
+        EXPECT_EQ(window.fullscreen, c.fullscreen);
+        EXPECT_EQ(window.bpp, HOST_DEFAULT_BPP);
+        EXPECT_EQ(window.depth, HOST_DEFAULT_DEPTH);
+        EXPECT_EQ(window.stencil, HOST_DEFAULT_STENCIL);
+        EXPECT_FALSE(window.log);
+    }
+}
+
+TEST(ProfileReader, WhatIsNotARegularFileGivesTheDefaults) {
+    {
+        SCOPED_TRACE("directory");
+        ConfigFolder folder;
+        ASSERT_EQ(mkdir("kooll.ini", 0755), 0);
+        expect_defaults(host_sdl_read_config(HOST_CONFIG_ALL));
+    }
+    {
+        // A named pipe with no writer must not stall the start.
+        SCOPED_TRACE("named pipe");
+        ConfigFolder folder;
+        ASSERT_EQ(mkfifo("kooll.ini", 0644), 0);
+        expect_defaults(host_sdl_read_config(HOST_CONFIG_ALL));
+    }
+    {
+        SCOPED_TRACE("dangling link");
+        ConfigFolder folder;
+        ASSERT_EQ(symlink("/nonexistent/kooll.ini", "kooll.ini"), 0);
+        expect_defaults(host_sdl_read_config(HOST_CONFIG_ALL));
+    }
+}
+
+TEST(ProfileReader, OnlyTheFirst64KiBAreRead) {
+    ConfigFolder folder;
+    std::string contents = "[window]\nwidth=800\n";
+    while (contents.size() < PROFILE_MAX_BYTES - 12) contents += "; padding line\n";
+    contents.resize(PROFILE_MAX_BYTES - 12, ' ');
+    contents += "\nbpp=16\n";  // ends within the limit
+    contents += "height=600\nfullscreen=1\n";  // beyond it
+    folder.write(contents.data(), contents.size());
+    const HostConfig config = host_sdl_read_config(HOST_CONFIG_ALL);
+    EXPECT_EQ(config.width, 800);
+    EXPECT_EQ(config.bpp, 16);
+    EXPECT_EQ(config.height, 480);
+    EXPECT_FALSE(config.fullscreen);
+}
+
+TEST(ProfileReader, StringsAreCutToTheBuffer) {
+    const char file[] = "[window]\nname=abcdef\nquoted=\"abcdef\"\nbare\n";
+    ProfileText text;
+    profile_from_bytes(reinterpret_cast<const uint8_t*>(file), sizeof file - 1, &text);
+    struct Case {
+        const char* key;
+        unsigned size;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"name", 32, "abcdef"}, {"name", 7, "abcdef"}, {"name", 4, "abc"},
+        {"name", 1, ""},        {"quoted", 32, "abcdef"}, {"bare", 32, "fallback"},
+        {"missing", 5, "fall"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " in " + std::to_string(c.size));
+        char buffer[40];
+        memset(buffer, '#', sizeof buffer);
+        const unsigned n = profile_string(&text, "window", c.key, "fallback", buffer, c.size);
+        EXPECT_STREQ(buffer, c.want);
+        EXPECT_EQ(n, strlen(c.want));
+        EXPECT_EQ(buffer[c.size], '#');  // nothing written past the buffer
+    }
+    char untouched = '#';
+    EXPECT_EQ(profile_string(&text, "window", "name", "x", &untouched, 0), 0u);
+    EXPECT_EQ(untouched, '#');
+    profile_close(&text);
+}
+
+}  // namespace
