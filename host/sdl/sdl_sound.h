@@ -7,9 +7,13 @@
 // never called, the first sound_play tries it once. Safe to call again.
 bool sound_sdl_open();
 
-// Stops the sound and closes the device; the host calls it in host_shutdown.
-// The registered slots stay; a later sound_sdl_open starts again.
+// Stops the sound and closes the device; the host calls it in host_shutdown,
+// before SDL_Quit. The registered slots stay; a later sound_sdl_open starts again.
 void sound_sdl_close();
+
+// Images must be PCM, mono, 8-bit, 22050 Hz with every chunk inside both the
+// RIFF length and the registered size; any other image, like an empty slot,
+// only stops the sound playing.
 
 // Whether the device still has samples of a sound to play.
 bool sound_sdl_playing();
