@@ -3,5 +3,5 @@
 if(KOOLL_TARGET STREQUAL native)
   find_package(OpenGL REQUIRED)
   add_library(kooll_sdl_gl STATIC sdl_gl_context.cpp)
-  target_link_libraries(kooll_sdl_gl PUBLIC kooll_host_sdl OpenGL::GL)
+  target_link_libraries(kooll_sdl_gl PUBLIC kooll_host_sdl kooll_sound_sdl OpenGL::GL)
 endif()

@@ -8,6 +8,7 @@
 #include "host/common/host_texts.h"
 #include "host/host.h"
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_sound.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ int host_shutdown() {
         SDL_GL_DeleteContext(sdl_host.gl_context);
     }
     if (sdl_host.window) SDL_DestroyWindow(sdl_host.window);
+    sound_sdl_close();
     SDL_Quit();
     return 1;
 }

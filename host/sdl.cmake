@@ -14,5 +14,11 @@ if(KOOLL_TARGET STREQUAL native)
 
   # host_start and the renderer tag of koollwgl (the GL context is gl/'s kooll_sdl_gl).
   add_library(kooll_host_sdl_wgl STATIC sdl/start_gl.cpp)
-  target_link_libraries(kooll_host_sdl_wgl PUBLIC kooll_host_sdl)
+  target_link_libraries(kooll_host_sdl_wgl PUBLIC kooll_host_sdl kooll_sound_sdl)
+endif()
+
+# host_start, host_present, host_shutdown and the renderer tag of koollglide.
+if(KOOLL_TARGET STREQUAL native)
+  add_library(kooll_host_sdl_glide STATIC sdl/start_glide.cpp)
+  target_link_libraries(kooll_host_sdl_glide PUBLIC kooll_host_sdl kooll_sound_sdl)
 endif()

@@ -27,11 +27,20 @@ HostConfig host_sdl_read_config(HostConfigKeys keys);
 // False when there is no display to open a window on.
 bool host_sdl_init();
 
-// Creates the hidden game window titled "Kooll" without a sizing border: a
-// client area of width x height at (100, 100), or full screen in the given mode
-// when it is not null. Null on failure.
-SDL_Window* host_sdl_create_window(int width, int height, const SDL_DisplayMode* fullscreen_mode,
-                                   uint32_t extra_flags);
+// Where the game window goes: a framed window whose client area starts at
+// (100, 100); a borderless pop-up at the screen origin (the Glide program's full
+// screen, which leaves the display mode alone); or full screen in a mode.
+enum HostSdlPlacement {
+    HOST_SDL_WINDOWED,
+    HOST_SDL_POPUP,
+    HOST_SDL_FULLSCREEN,
+};
+
+// Creates the hidden game window titled "Kooll" without a sizing border, with a
+// client area of width x height; `mode` is the display mode for
+// HOST_SDL_FULLSCREEN. Null on failure.
+SDL_Window* host_sdl_create_window(int width, int height, HostSdlPlacement placement,
+                                   const SDL_DisplayMode* mode, uint32_t extra_flags);
 
 // Whether the display can take a full-screen mode of this size and colour depth;
 // stores the mode to set in `mode`.

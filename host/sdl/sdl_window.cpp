@@ -38,17 +38,20 @@ bool host_sdl_find_mode(int width, int height, int bpp, SDL_DisplayMode* mode) {
     return bits == bpp || true_colour;
 }
 
-SDL_Window* host_sdl_create_window(int width, int height, const SDL_DisplayMode* fullscreen_mode,
-                                   uint32_t extra_flags) {
+SDL_Window* host_sdl_create_window(int width, int height, HostSdlPlacement placement,
+                                   const SDL_DisplayMode* mode, uint32_t extra_flags) {
     // Not resizable, so there is no sizing border; shown once the device is attached.
     uint32_t flags = SDL_WINDOW_HIDDEN | extra_flags;
     int origin = 100;
-    if (fullscreen_mode) {
+    if (placement == HOST_SDL_POPUP) {
+        flags |= SDL_WINDOW_BORDERLESS;
+        origin = 0;
+    } else if (placement == HOST_SDL_FULLSCREEN) {
         flags |= SDL_WINDOW_FULLSCREEN;
         origin = 0;
     }
     SDL_Window* window = SDL_CreateWindow(HOST_WINDOW_TITLE, origin, origin, width, height, flags);
-    if (window && fullscreen_mode) SDL_SetWindowDisplayMode(window, fullscreen_mode);
+    if (window && placement == HOST_SDL_FULLSCREEN && mode) SDL_SetWindowDisplayMode(window, mode);
     return window;
 }
 

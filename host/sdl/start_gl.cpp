@@ -4,6 +4,7 @@
 #include "host/common/host_log.h"
 #include "host/common/host_texts.h"
 #include "host/host.h"
+#include "host/sdl/sdl_sound.h"
 #include "host/sdl/sdl_host.h"
 
 namespace {
@@ -12,13 +13,15 @@ namespace {
 // looser visual is taken when none meets the request; which failure it was is
 // told apart by whether a plain window can be made at all.
 SDL_Window* create_gl_window(const HostConfig& config, const SDL_DisplayMode* mode) {
+    const HostSdlPlacement placement = mode ? HOST_SDL_FULLSCREEN : HOST_SDL_WINDOWED;
     host_sdl_gl_request(&config);
-    SDL_Window* window = host_sdl_create_window(config.width, config.height, mode, SDL_WINDOW_OPENGL);
+    SDL_Window* window =
+        host_sdl_create_window(config.width, config.height, placement, mode, SDL_WINDOW_OPENGL);
     if (window) return window;
     host_sdl_gl_request_any();
-    window = host_sdl_create_window(config.width, config.height, mode, SDL_WINDOW_OPENGL);
+    window = host_sdl_create_window(config.width, config.height, placement, mode, SDL_WINDOW_OPENGL);
     if (window) return window;
-    SDL_Window* plain = host_sdl_create_window(config.width, config.height, nullptr, 0);
+    SDL_Window* plain = host_sdl_create_window(config.width, config.height, placement, mode, 0);
     if (!plain) host_fatal(HOST_FAIL_CREATE_WINDOW);
     SDL_DestroyWindow(plain);
     host_fatal(HOST_FAIL_CHOOSE_FORMAT);
@@ -38,6 +41,8 @@ int host_start(int* width, int* height) {
 
     // SDL's video stands where the window class is registered on Windows.
     if (!host_sdl_init()) host_fatal(HOST_FAIL_REGISTER_CLASS);
+    // No audio device means a silent game, never a failed start.
+    sound_sdl_open();
 
     SDL_DisplayMode mode = {};
     bool fullscreen = config.fullscreen;

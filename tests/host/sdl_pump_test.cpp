@@ -107,7 +107,7 @@ TEST_F(SdlPump, NothingReachesTheGameBetweenPumps) {
 }
 
 TEST_F(SdlPump, SizeChangesMinimiseAndRestore) {
-    SDL_Window* window = host_sdl_create_window(800, 600, nullptr, 0);
+    SDL_Window* window = host_sdl_create_window(800, 600, HOST_SDL_WINDOWED, nullptr, 0);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     const Uint32 id = SDL_GetWindowID(window);
