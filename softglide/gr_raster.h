@@ -1,0 +1,51 @@
+// The seam between triangle set-up (gr_triangle.cpp) and the span fillers
+// (gr_span.cpp): what one triangle hands to the pixels of each covered row.
+#pragma once
+
+#include <stdint.h>
+
+#include "softglide/glide.h"
+
+// A value linear over the screen: at the centre of pixel (x, y) it is c + dx*x + dy*y.
+struct GrPlane {
+    double c, dx, dy;
+};
+
+// The texture a triangle samples, point-sampled on its largest level.
+struct GrTexelSource {
+    const uint8_t* texels;
+    int width, height;
+    GrTextureFormat_t format;
+    bool clamp_s, clamp_t;
+    double scale;  // texels per coordinate unit: the longer side spans 0..256
+};
+
+// The render state of one grDrawTriangle call.
+struct GrShade {
+    GrColorCombineFnc_t color_combine;
+    GrAlphaSource_t alpha_source;
+    GrAlphaBlendFnc_t blend_src, blend_dst;
+    bool fetch;        // texels are read; otherwise the texel is 0
+    bool perspective;  // s and t planes are divided by the q plane per pixel
+    GrTexelSource texture;
+};
+
+// The iterated values of one rasterised triangle.
+struct GrSpanPlanes {
+    GrPlane r, g, b, a;
+    GrPlane s, t, q;
+};
+
+// Fills pixels x0..x1-1 of one row. `flat` means all four colour planes are
+// constant and no texel is read.
+struct GrSpanFill {
+    void (*fill)(const GrSpanFill* self, uint16_t* row, int y, int x0, int x1);
+    const GrShade* shade;
+    const GrSpanPlanes* planes;
+    uint16_t value;          // flat and opaque: the pixel to store
+    const uint16_t* lut;     // flat and blended: 32 red, 64 green, 32 blue entries
+};
+
+// Chooses and prepares the filler for one triangle; false when it would change
+// no pixel (a fully transparent flat colour, say).
+bool gr_span_prepare(GrSpanFill* fill, const GrShade* shade, const GrSpanPlanes* planes);

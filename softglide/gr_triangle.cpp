@@ -1,0 +1,252 @@
+// grDrawTriangle (softglide/glide.h): vertex checks, clipping of far vertices,
+// sub-pixel set-up and the covered span of every row, handed to gr_span.cpp.
+#include <math.h>
+
+#include "softglide/gr_device.h"
+#include "softglide/gr_raster.h"
+
+namespace {
+
+// Positions within this many pixels of the origin are set up directly, in
+// 1/16-pixel fixed point whose edge products fit 64 bits with room to spare;
+// triangles reaching further are first clipped to this square.
+constexpr double GUARD = 32768.0;
+// Colours and texture coordinates beyond this are a caller's fault; pinned so
+// that the planes stay finite.
+constexpr double ATTR_LIMIT = 1.0e7;
+
+enum { ATTR_R, ATTR_G, ATTR_B, ATTR_A, ATTR_S, ATTR_T, ATTR_Q, ATTR_COUNT };
+
+struct Vertex {
+    double x, y;
+    double attr[ATTR_COUNT];
+};
+
+double pinned(double v) {
+    if (v >= -ATTR_LIMIT && v <= ATTR_LIMIT) return v;
+    return v > 0.0 ? ATTR_LIMIT : (v < 0.0 ? -ATTR_LIMIT : 0.0);
+}
+
+bool inside_guard(const Vertex& v) {
+    return v.x >= -GUARD && v.x <= GUARD && v.y >= -GUARD && v.y <= GUARD;
+}
+
+// --- clipping of far vertices -------------------------------------------------
+
+// A triangle clipped by the four sides of the guard square has at most 7 corners.
+constexpr int MAX_CORNERS = 9;
+
+double coord(const Vertex& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+
+// The point where edge p-q meets the line coord(axis) == bound. The ends are
+// put in one fixed order first, so two triangles sharing the edge get the same point.
+Vertex cut(const Vertex& p, const Vertex& q, int axis, double bound) {
+    const bool swap = p.x > q.x || (p.x == q.x && p.y > q.y);
+    const Vertex& a = swap ? q : p;
+    const Vertex& b = swap ? p : q;
+    const double f = (bound - coord(a, axis)) / (coord(b, axis) - coord(a, axis));
+    Vertex out;
+    out.x = a.x + f * (b.x - a.x);
+    out.y = a.y + f * (b.y - a.y);
+    if (axis == 0) out.x = bound; else out.y = bound;
+    for (int i = 0; i < ATTR_COUNT; ++i) out.attr[i] = a.attr[i] + f * (b.attr[i] - a.attr[i]);
+    return out;
+}
+
+// Keeps the part of the polygon on one side of a line (Sutherland-Hodgman).
+int clip_side(const Vertex* in, int n, Vertex* out, int axis, double bound, bool keep_above) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vertex& p = in[i];
+        const Vertex& q = in[(i + 1) % n];
+        const bool p_in = keep_above ? coord(p, axis) >= bound : coord(p, axis) <= bound;
+        const bool q_in = keep_above ? coord(q, axis) >= bound : coord(q, axis) <= bound;
+        if (p_in) out[m++] = p;
+        if (p_in != q_in) out[m++] = cut(p, q, axis, bound);
+    }
+    return m;
+}
+
+int clip_to_guard(Vertex* poly, int n) {
+    Vertex tmp[MAX_CORNERS];
+    n = clip_side(poly, n, tmp, 0, -GUARD, true);
+    n = clip_side(tmp, n, poly, 0, GUARD, false);
+    n = clip_side(poly, n, tmp, 1, -GUARD, true);
+    n = clip_side(tmp, n, poly, 1, GUARD, false);
+    return n;
+}
+
+// --- set-up and rows ----------------------------------------------------------
+
+struct Edge {
+    int64_t dx, dy;
+    int64_t row_value;  // edge function at pixel x = 0 of the current row, with the fill-rule bias
+};
+
+int64_t to_fixed(double v) {
+    return static_cast<int64_t>(floor(v * 16.0 + 0.5));
+}
+
+GrPlane plane(const double f[3], const double x[3], const double y[3], double det) {
+    const double d1 = f[1] - f[0], d2 = f[2] - f[0];
+    GrPlane p;
+    p.dx = (d1 * (y[2] - y[0]) - d2 * (y[1] - y[0])) / det;
+    p.dy = (d2 * (x[1] - x[0]) - d1 * (x[2] - x[0])) / det;
+    p.c = f[0] + p.dx * (0.5 - x[0]) + p.dy * (0.5 - y[0]);
+    return p;
+}
+
+void raster(const Vertex* v0, const Vertex* v1, const Vertex* v2, const GrShade& shade) {
+    int64_t X[3] = {to_fixed(v0->x), to_fixed(v1->x), to_fixed(v2->x)};
+    int64_t Y[3] = {to_fixed(v0->y), to_fixed(v1->y), to_fixed(v2->y)};
+    int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+    if (area == 0) return;
+    // One winding for the edge functions: inside is where all three are positive.
+    if (area < 0) {
+        const Vertex* t = v1; v1 = v2; v2 = t;
+        int64_t tx = X[1]; X[1] = X[2]; X[2] = tx;
+        int64_t ty = Y[1]; Y[1] = Y[2]; Y[2] = ty;
+        area = -area;
+    }
+
+    // Pixels whose centres (16 * p + 8) lie within the bounding box, on screen.
+    int64_t min_x = X[0], max_x = X[0], min_y = Y[0], max_y = Y[0];
+    for (int i = 1; i < 3; ++i) {
+        min_x = X[i] < min_x ? X[i] : min_x;
+        max_x = X[i] > max_x ? X[i] : max_x;
+        min_y = Y[i] < min_y ? Y[i] : min_y;
+        max_y = Y[i] > max_y ? Y[i] : max_y;
+    }
+    const int64_t px0 = (min_x - 8 + 15) >> 4, px1 = (max_x - 8) >> 4;
+    const int64_t py0 = (min_y - 8 + 15) >> 4, py1 = (max_y - 8) >> 4;
+    const int left = px0 < 0 ? 0 : static_cast<int>(px0);
+    const int right = px1 >= GR_SCREEN_WIDTH ? GR_SCREEN_WIDTH - 1 : static_cast<int>(px1);
+    const int top = py0 < 0 ? 0 : static_cast<int>(py0);
+    const int bottom = py1 >= GR_SCREEN_HEIGHT ? GR_SCREEN_HEIGHT - 1 : static_cast<int>(py1);
+    if (left > right || top > bottom) return;
+
+    const Vertex* v[3] = {v0, v1, v2};
+    const double xs[3] = {X[0] / 16.0, X[1] / 16.0, X[2] / 16.0};
+    const double ys[3] = {Y[0] / 16.0, Y[1] / 16.0, Y[2] / 16.0};
+    const double det = static_cast<double>(area) / 256.0;
+    GrPlane* planes[ATTR_COUNT];
+    GrSpanPlanes p;
+    planes[ATTR_R] = &p.r, planes[ATTR_G] = &p.g, planes[ATTR_B] = &p.b, planes[ATTR_A] = &p.a;
+    planes[ATTR_S] = &p.s, planes[ATTR_T] = &p.t, planes[ATTR_Q] = &p.q;
+    for (int i = 0; i < ATTR_COUNT; ++i) {
+        const double f[3] = {v[0]->attr[i], v[1]->attr[i], v[2]->attr[i]};
+        *planes[i] = plane(f, xs, ys, det);
+    }
+    GrSpanFill fill;
+    if (!gr_span_prepare(&fill, &shade, &p)) return;
+
+    // Edge a->b: E(p) = dx * (p.y - a.y) - dy * (p.x - a.x), positive inside.
+    // A centre exactly on an edge belongs to the triangle only for top and left
+    // edges, so a pixel on an edge shared by two triangles is drawn once.
+    Edge edges[3];
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        Edge& e = edges[i];
+        e.dx = X[j] - X[i];
+        e.dy = Y[j] - Y[i];
+        const bool top_left = e.dy < 0 || (e.dy == 0 && e.dx > 0);
+        e.row_value = e.dx * (16 * static_cast<int64_t>(top) + 8 - Y[i]) - e.dy * (8 - X[i]) -
+                      (top_left ? 0 : 1);
+    }
+
+    uint16_t* row = gr_device.buffer[gr_device.back] + top * GR_SCREEN_WIDTH;
+    for (int y = top; y <= bottom; ++y, row += GR_SCREEN_WIDTH) {
+        // Along the row E(x) = row_value - 16 * dy * x; covered where all E >= 0.
+        int lo = left, hi = right;
+        for (Edge& e : edges) {
+            const double value = static_cast<double>(e.row_value);
+            e.row_value += 16 * e.dx;
+            if (e.dy == 0) {
+                if (value < 0) hi = -1;
+            } else if (e.dy > 0) {
+                const double limit = floor(value / (16.0 * static_cast<double>(e.dy)));
+                if (limit < lo) hi = -1;
+                else if (limit < hi) hi = static_cast<int>(limit);
+            } else {
+                const double limit = ceil(value / (16.0 * static_cast<double>(e.dy)));
+                if (limit > hi) hi = -1;
+                else if (limit > lo) lo = static_cast<int>(limit);
+            }
+        }
+        if (lo <= hi) fill.fill(&fill, row, y, lo, hi + 1);
+    }
+}
+
+bool needs_texel(const GrDevice& d) {
+    const bool colour = d.color_combine != GR_COLORCOMBINE_ZERO && d.color_combine != GR_COLORCOMBINE_ITRGB;
+    const bool alpha = d.alpha_source != GR_ALPHASOURCE_ITERATED_ALPHA;
+    return (colour || alpha) && d.texture_combine == GR_TEXTURECOMBINE_DECAL && d.texture_source >= 0;
+}
+
+GrShade current_shade() {
+    const GrDevice& d = gr_device;
+    GrShade shade = {};
+    shade.color_combine = d.color_combine;
+    shade.alpha_source = d.alpha_source;
+    shade.blend_src = d.blend_src;
+    shade.blend_dst = d.blend_dst;
+    shade.fetch = needs_texel(d);
+    if (shade.fetch) {
+        const GrTexture& t = d.textures[d.texture_source];
+        GrTexelSource& s = shade.texture;
+        s.texels = d.texture_memory + t.offset;
+        s.width = t.width;
+        s.height = t.height;
+        s.format = t.format;
+        s.clamp_s = t.clamp_s;
+        s.clamp_t = t.clamp_t;
+        s.scale = (t.width > t.height ? t.width : t.height) / 256.0;
+    }
+    return shade;
+}
+
+// Reads a vertex; false when its position is not a finite number.
+bool read_vertex(const GrVertex* in, Vertex* out) {
+    out->x = in->x;
+    out->y = in->y;
+    if (!isfinite(out->x) || !isfinite(out->y)) return false;
+    out->attr[ATTR_R] = pinned(in->r);
+    out->attr[ATTR_G] = pinned(in->g);
+    out->attr[ATTR_B] = pinned(in->b);
+    out->attr[ATTR_A] = pinned(in->a);
+    out->attr[ATTR_S] = pinned(in->tmuvtx[0].sow);
+    out->attr[ATTR_T] = pinned(in->tmuvtx[0].tow);
+    out->attr[ATTR_Q] = pinned(in->tmuvtx[0].oow);
+    return true;
+}
+
+}  // namespace
+
+void FX_CALL grDrawTriangle(const GrVertex* a, const GrVertex* b, const GrVertex* c) {
+    if (!gr_device.open || a == nullptr || b == nullptr || c == nullptr) return;
+    Vertex poly[MAX_CORNERS];
+    if (!read_vertex(a, &poly[0]) || !read_vertex(b, &poly[1]) || !read_vertex(c, &poly[2])) return;
+
+    GrShade shade = current_shade();
+    // The same w at all three corners needs no division per pixel.
+    const double q = poly[0].attr[ATTR_Q];
+    shade.perspective = !(q == poly[1].attr[ATTR_Q] && q == poly[2].attr[ATTR_Q]);
+    if (!shade.perspective) {
+        for (int i = 0; i < 3; ++i) {
+            if (q != 0.0) {
+                poly[i].attr[ATTR_S] = pinned(poly[i].attr[ATTR_S] / q);
+                poly[i].attr[ATTR_T] = pinned(poly[i].attr[ATTR_T] / q);
+            }
+            poly[i].attr[ATTR_Q] = 1.0;
+        }
+    }
+
+    if (inside_guard(poly[0]) && inside_guard(poly[1]) && inside_guard(poly[2])) {
+        raster(&poly[0], &poly[1], &poly[2], shade);
+        return;
+    }
+    const int n = clip_to_guard(poly, 3);
+    for (int i = 1; i + 1 < n; ++i) raster(&poly[0], &poly[i], &poly[i + 1], shade);
+}
