@@ -1,0 +1,17 @@
+// The OpenGL 1.1 render-list flush under its own names, so that a tool can
+// drive it beside another back-end; gl_backend.cpp binds them to backend_*.
+#pragma once
+
+struct RenderList;
+
+// glViewport over the whole window, then the size into the list.
+void backend_gl_set_viewport(RenderList* list, int width, int height);
+
+// Clears, draws all triangles in one call and all text images from one
+// per-frame atlas in a second, frees every queued pixel block, empties the list.
+// Texts that do not fit the implementation's largest texture are left out.
+void backend_gl_flush(RenderList* list);
+
+// Test seam: when set, called inside every flush once the atlas is filled,
+// while it is still bound to GL_TEXTURE_2D. Null in the programs.
+extern void (*backend_gl_atlas_hook)();
