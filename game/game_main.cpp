@@ -73,7 +73,7 @@ void game_frame(const HostCallbacks* callbacks) {
 
     scene_clear();
 
-    double cooldown = (COOLDOWN_MS - static_cast<double>(tick_diff(game.now, game.reset_time))) * 0.001;
+    double cooldown = (COOLDOWN_MS - static_cast<double>(tick_span(game.now, game.reset_time))) * 0.001;
     game.cooldown = static_cast<float>(cooldown < 0.0 ? 0.0 : cooldown);
 
     scene_tunnel();

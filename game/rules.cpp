@@ -39,7 +39,7 @@ void fps_update(int32_t now) {
         return;
     }
     fps_meter.frames += 1;
-    uint32_t span = static_cast<uint32_t>(now) - static_cast<uint32_t>(fps_meter.window_start);
+    uint32_t span = tick_span(now, fps_meter.window_start);
     if (span > 200) {
         fps_meter.fps = static_cast<float>(fps_meter.frames * 1000.0 / span);
         fps_meter.window_start = now;
@@ -86,7 +86,7 @@ void hit_test(int lane_index, int column_index) {
 
 void tally_update() {
     if (game.shown_last_score >= game.last_score) return;
-    if (tick_diff(game.now, game.tally_time) <= 100) return;
+    if (tick_span(game.now, game.tally_time) <= 100) return;
     if (game.shown_last_score <= game.last_score - 20)
         game.shown_last_score += 20;
     else if (game.shown_last_score <= game.last_score - 10)
@@ -113,6 +113,9 @@ void on_resize(int width, int height) {
 
 void on_start() {
     if (game.run_start != -1 || game.cooldown != 0.0f) return;
+    // The cooldown is from the frame before; a run that ended in that frame
+    // reset the game after it was computed, and its 3 s pause still holds.
+    if (tick_span(game.now, game.reset_time) < COOLDOWN_MS) return;
     game.run_start = game.now;
     game.integrated_until = 0;
     sound_play(4);
