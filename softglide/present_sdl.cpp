@@ -9,6 +9,46 @@ namespace {
 SDL_Window* window;
 SDL_Surface* frame;  // the 640 x 480 RGB 565 picture, pointed at the buffer being shown
 
+// Window surfaces of 32-bit pixels (nearly all) are filled here, so that full
+// 5- and 6-bit channels come out as 255 and the stretch is plain nearest-pixel.
+struct Stretch {
+    uint32_t red[32], green[64], blue[32];
+    int columns[8192];
+};
+Stretch stretch;
+
+// One channel of `bits` bits, widened to 8 as the device reads it, in the
+// surface's place for that channel.
+uint32_t channel(int value, int bits, uint32_t mask, int shift, int loss) {
+    const int v8 = bits == 5 ? (value << 3 | value >> 2) : (value << 2 | value >> 4);
+    return ((static_cast<uint32_t>(v8) >> loss) << shift) & mask;
+}
+
+bool show_direct(SDL_Surface* target, const uint16_t* pixels) {
+    const SDL_PixelFormat* f = target->format;
+    if (f->BytesPerPixel != 4 || target->w > 8192) return false;
+    for (int v = 0; v < 32; ++v) {
+        stretch.red[v] = channel(v, 5, f->Rmask, f->Rshift, f->Rloss) | f->Amask;
+        stretch.blue[v] = channel(v, 5, f->Bmask, f->Bshift, f->Bloss);
+    }
+    for (int v = 0; v < 64; ++v) stretch.green[v] = channel(v, 6, f->Gmask, f->Gshift, f->Gloss);
+    for (int x = 0; x < target->w; ++x)
+        stretch.columns[x] = static_cast<int>(static_cast<int64_t>(x) * GR_SCREEN_WIDTH / target->w);
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return true;
+    for (int y = 0; y < target->h; ++y) {
+        const int sy = static_cast<int>(static_cast<int64_t>(y) * GR_SCREEN_HEIGHT / target->h);
+        const uint16_t* src = pixels + sy * GR_SCREEN_WIDTH;
+        uint8_t* line = static_cast<uint8_t*>(target->pixels) + y * target->pitch;
+        uint32_t* dst = reinterpret_cast<uint32_t*>(line);
+        for (int x = 0; x < target->w; ++x) {
+            const unsigned p = src[stretch.columns[x]];
+            dst[x] = stretch.red[p >> 11] | stretch.green[(p >> 5) & 63] | stretch.blue[p & 31];
+        }
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    return true;
+}
+
 bool open_sdl(FxU32 id) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
     window = SDL_GetWindowFromID(id);
@@ -26,11 +66,10 @@ void show_sdl(const uint16_t* pixels) {
     // Taken again each frame: SDL makes a new surface after the window is resized.
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (target == nullptr || target->w <= 0 || target->h <= 0) return;
-    frame->pixels = const_cast<uint16_t*>(pixels);
-    if (target->w == GR_SCREEN_WIDTH && target->h == GR_SCREEN_HEIGHT)
-        SDL_BlitSurface(frame, nullptr, target, nullptr);
-    else
+    if (!show_direct(target, pixels)) {
+        frame->pixels = const_cast<uint16_t*>(pixels);
         SDL_BlitScaled(frame, nullptr, target, nullptr);
+    }
     SDL_UpdateWindowSurface(window);
 }
 
