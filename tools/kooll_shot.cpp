@@ -1,0 +1,262 @@
+// kooll-shot: runs the unchanged game on the headless host with scripted keys,
+// draws every frame through the chosen renderer and writes the frames at the
+// asked ticks as PNG files; also the session's backend_set_viewport and backend_flush.
+#include "tools/kooll_shot.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "game/game.h"
+#include "host/headless/headless.h"
+#include "host/host.h"
+#include "tools/png_write.h"
+
+constexpr int MAX_KEYS = 256;
+constexpr int MAX_SHOTS = 256;
+constexpr int32_t MAX_SIDE = 16384;
+
+struct ShotOptions {
+    int32_t fps = 60;
+    int32_t width = 640;
+    int32_t height = 480;
+    const char* out = ".";
+    const char* renderer = "gl";
+    HeadlessEvent keys[MAX_KEYS];
+    int32_t key_count = 0;
+    int32_t ticks[MAX_SHOTS];   // ascending, no repeats
+    int32_t tick_count = 0;
+};
+
+struct ShotState {
+    ShotOptions options;
+    const ShotRenderer* renderer;
+    int32_t width;              // the device's size
+    int32_t height;
+    uint8_t* pixels;
+    int32_t next_shot;          // first tick not yet captured
+    int failed;
+};
+
+static ShotState shot;
+
+static void usage() {
+    std::fputs("usage: kooll-shot --at TICK,... [--keys SPEC] [--size WxH] [--fps N] [--out DIR]\n"
+               "                  [--renderer NAME]\n"
+               "  TICK: milliseconds of game time; each frame at or just past it is written\n"
+               "        to DIR/NAME-TICK.png (TICK with six digits)\n"
+               "  SPEC: key@tick,... with key space, up, down or quit (e.g. space@3100,up@5000)\n"
+               "  defaults: --size 640x480 --fps 60 --out . --renderer gl\n",
+               stderr);
+}
+
+static int parse_int(const char* text, size_t length, int32_t low, int32_t high, int32_t* out) {
+    char digits[16];
+    if (length == 0 || length >= sizeof digits) return 0;
+    for (size_t i = 0; i < length; ++i)
+        if (text[i] < '0' || text[i] > '9') return 0;
+    std::memcpy(digits, text, length);
+    digits[length] = '\0';
+    errno = 0;
+    long value = std::strtol(digits, nullptr, 10);
+    if (errno != 0 || value < low || value > high) return 0;
+    *out = static_cast<int32_t>(value);
+    return 1;
+}
+
+static int parse_whole_int(const char* text, int32_t low, int32_t high, int32_t* out) {
+    return text && parse_int(text, std::strlen(text), low, high, out);
+}
+
+// Calls `item` for each comma-separated part; an empty part is an error.
+template <typename Item>
+static int each_item(const char* list, Item item) {
+    if (!list || !*list) return 0;
+    const char* at = list;
+    for (;;) {
+        const char* comma = std::strchr(at, ',');
+        size_t length = comma ? static_cast<size_t>(comma - at) : std::strlen(at);
+        if (length == 0 || !item(at, length)) return 0;
+        if (!comma) return 1;
+        at = comma + 1;
+    }
+}
+
+static int parse_key(const char* text, size_t length, ShotOptions* options) {
+    const char* sign = static_cast<const char*>(std::memchr(text, '@', length));
+    if (!sign || options->key_count == MAX_KEYS) return 0;
+    size_t name_length = static_cast<size_t>(sign - text);
+    HeadlessEvent event = {};
+    if (!parse_int(sign + 1, length - name_length - 1, 0, INT32_MAX, &event.tick)) return 0;
+    struct Name {
+        const char* name;
+        HeadlessEventKind kind;
+    };
+    static const Name names[] = {{"space", HEADLESS_START}, {"up", HEADLESS_UP},   {"down", HEADLESS_DOWN},
+                                 {"quit", HEADLESS_QUIT},   {"esc", HEADLESS_QUIT}, {"q", HEADLESS_QUIT}};
+    int found = 0;
+    for (const Name& n : names)
+        if (std::strlen(n.name) == name_length && std::memcmp(n.name, text, name_length) == 0) {
+            event.kind = n.kind;
+            found = 1;
+        }
+    if (!found) return 0;
+    // The host delivers events in order: keep them sorted by tick.
+    int32_t slot = options->key_count++;
+    while (slot > 0 && options->keys[slot - 1].tick > event.tick) {
+        options->keys[slot] = options->keys[slot - 1];
+        --slot;
+    }
+    options->keys[slot] = event;
+    return 1;
+}
+
+static int parse_tick(const char* text, size_t length, ShotOptions* options) {
+    int32_t tick = 0;
+    if (!parse_int(text, length, 0, INT32_MAX, &tick)) return 0;
+    int32_t slot = options->tick_count;
+    while (slot > 0 && options->ticks[slot - 1] > tick) --slot;
+    if (slot > 0 && options->ticks[slot - 1] == tick) return 1;   // asked twice: one file
+    if (options->tick_count == MAX_SHOTS) return 0;
+    std::memmove(&options->ticks[slot + 1], &options->ticks[slot],
+                 sizeof(int32_t) * static_cast<size_t>(options->tick_count - slot));
+    options->ticks[slot] = tick;
+    options->tick_count += 1;
+    return 1;
+}
+
+static int parse_size(const char* text, ShotOptions* options) {
+    if (!text) return 0;
+    const char* x = std::strchr(text, 'x');
+    if (!x) return 0;
+    return parse_int(text, static_cast<size_t>(x - text), 1, MAX_SIDE, &options->width) &&
+           parse_whole_int(x + 1, 1, MAX_SIDE, &options->height);
+}
+
+static int parse_options(int argc, char** argv, ShotOptions* options) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        int ok = 0;
+        if (std::strcmp(arg, "--fps") == 0) {
+            ok = parse_whole_int(value, 1, 10000, &options->fps);
+        } else if (std::strcmp(arg, "--size") == 0) {
+            ok = parse_size(value, options);
+        } else if (std::strcmp(arg, "--keys") == 0) {
+            ok = each_item(value, [&](const char* t, size_t n) { return parse_key(t, n, options); });
+        } else if (std::strcmp(arg, "--at") == 0) {
+            ok = each_item(value, [&](const char* t, size_t n) { return parse_tick(t, n, options); });
+        } else if (std::strcmp(arg, "--out") == 0) {
+            ok = value && *value;
+            options->out = value;
+        } else if (std::strcmp(arg, "--renderer") == 0) {
+            ok = value && *value;
+            options->renderer = value;
+        }
+        if (!ok) return 0;
+        ++i;
+    }
+    return options->tick_count > 0;
+}
+
+static const ShotRenderer* find_renderer(const char* name) {
+    for (int i = 0; i < shot_renderer_count; ++i)
+        if (shot_renderers[i] && std::strcmp(shot_renderers[i]->name, name) == 0) return shot_renderers[i];
+    return nullptr;
+}
+
+static void write_shot(int32_t tick) {
+    shot.renderer->read(shot.pixels);
+    // A window shows colour only: whatever alpha the device kept is not part of the picture.
+    size_t count = static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height);
+    for (size_t i = 0; i < count; ++i) shot.pixels[i * 4 + 3] = 255;
+    char path[4096];
+    int length = std::snprintf(path, sizeof path, "%s/%s-%06d.png", shot.options.out, shot.renderer->name, tick);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof path ||
+        !png_write_rgba(path, shot.pixels, shot.width, shot.height)) {
+        std::fprintf(stderr, "kooll-shot: could not write %s\n", path);
+        shot.failed = 1;
+        return;
+    }
+    std::printf("%s\n", path);
+    std::fflush(stdout);
+}
+
+// After each flush: the frames at or just past the asked ticks.
+static void shot_present(int32_t, int32_t tick, void*) {
+    const ShotOptions& o = shot.options;
+    while (shot.next_shot < o.tick_count && tick_diff(tick, o.ticks[shot.next_shot]) >= 0) {
+        write_shot(o.ticks[shot.next_shot]);
+        shot.next_shot += 1;
+    }
+}
+
+// Ends the session once the last asked frame is written.
+static void shot_pump(const HostCallbacks* callbacks, void*) {
+    if (shot.next_shot >= shot.options.tick_count || shot.failed) callbacks->on_quit();
+}
+
+void backend_set_viewport(RenderList* list, int width, int height) {
+    shot.renderer->set_viewport(list, width, height);
+}
+
+void backend_flush(RenderList* list) {
+    shot.renderer->flush(list);
+}
+
+int main(int argc, char** argv) {
+    shot = ShotState{};
+    if (!parse_options(argc, argv, &shot.options)) {
+        usage();
+        return 2;
+    }
+    shot.renderer = find_renderer(shot.options.renderer);
+    if (!shot.renderer) {
+        std::fprintf(stderr, "kooll-shot: no renderer \"%s\" in this build\n", shot.options.renderer);
+        return 2;
+    }
+    if (mkdir(shot.options.out, 0777) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "kooll-shot: cannot create %s: %s\n", shot.options.out, std::strerror(errno));
+        return 1;
+    }
+    shot.width = shot.options.width;
+    shot.height = shot.options.height;
+    if (!shot.renderer->open(&shot.width, &shot.height)) {
+        std::fprintf(stderr, "kooll-shot: the %s renderer cannot open a %dx%d device\n", shot.renderer->name,
+                     shot.options.width, shot.options.height);
+        return 1;
+    }
+    shot.pixels = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(shot.width) * shot.height * 4));
+    if (!shot.pixels) {
+        std::fputs("kooll-shot: out of memory\n", stderr);
+        shot.renderer->close();
+        return 1;
+    }
+
+    HeadlessConfig config = headless_default_config();
+    config.width = shot.width;
+    config.height = shot.height;
+    config.fps = shot.options.fps;
+    config.events = shot.options.keys;
+    config.event_count = shot.options.key_count;
+    config.keep_sounds = 0;
+    config.renderer_tag = shot.renderer->tag;
+    config.pump_hook = shot_pump;
+    config.present_hook = shot_present;
+    headless_configure(&config);
+    char program[] = "kooll-shot";
+    char* game_argv[] = {program, nullptr};
+    game_main(1, game_argv);
+
+    shot.renderer->close();
+    std::free(shot.pixels);
+    if (!shot.failed && shot.next_shot < shot.options.tick_count) {
+        std::fprintf(stderr, "kooll-shot: the session ended at tick %d, before tick %d\n", headless_now(),
+                     shot.options.ticks[shot.next_shot]);
+        return 1;
+    }
+    return shot.failed ? 1 : 0;
+}
