@@ -1,0 +1,16 @@
+// The flush on a Glide whose texture memory is always full: the program ends
+// with "could not alloc memory" and exit status -1, as a Glide program does.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "draw/render_list.h"
+#include "host/host.h"
+
+TEST(GlideFlushDeathTest, EndsTheProgramWhenNoTextureMemoryIsLeft) {
+    RenderList list;
+    std::memset(&list, 0, sizeof list);
+    backend_set_viewport(&list, 640, 480);
+    EXPECT_EXIT(backend_flush(&list), ::testing::ExitedWithCode(255), "^could not alloc memory\n$");
+}
