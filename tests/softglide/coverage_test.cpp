@@ -2,6 +2,7 @@
 // tilings without gaps or overlaps, and vertices far off screen or not finite.
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "tests/softglide/device_fixture.h"
 
@@ -169,7 +170,8 @@ TEST_F(CoverageTest, JitteredMeshHasNoGapsOrOverlaps) {
     grBufferSwap(0);
     grBufferClear(0, 0, 0);
     for (int k = 0; k < SPOKES; ++k) {
-        const double a0 = 2 * M_PI * k / SPOKES, a1 = 2 * M_PI * (k + 1) / SPOKES;
+        const double a0 = 2 * std::numbers::pi * k / SPOKES,
+                     a1 = 2 * std::numbers::pi * (k + 1) / SPOKES;
         const float x0 = static_cast<float>(std::floor((cx + 200 * std::cos(a0)) * 16) / 16);
         const float y0 = static_cast<float>(std::floor((cy + 200 * std::sin(a0)) * 16) / 16);
         const float x1 = static_cast<float>(std::floor((cx + 200 * std::cos(a1)) * 16) / 16);

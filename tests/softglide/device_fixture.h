@@ -14,6 +14,15 @@ struct Rgb565 {
     int r, g, b;  // 5, 6 and 5 bits
 };
 
+// Swaps need not wait for the 60 Hz tick in tests.
+inline void skip_vsync() {
+#if defined(_WIN32)
+    _putenv("SOFTGLIDE_NO_VSYNC=1");
+#else
+    setenv("SOFTGLIDE_NO_VSYNC", "1", 1);
+#endif
+}
+
 inline Rgb565 split565(uint16_t p) {
     return {p >> 11, (p >> 5) & 63, p & 31};
 }
@@ -60,7 +69,7 @@ inline uint16_t pixel_at(const std::vector<uint16_t>& pixels, int x, int y) {
 class SoftglideDevice : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SOFTGLIDE_NO_VSYNC", "1", 1);
+        skip_vsync();
         grGlideInit();
         GrHwConfiguration hw;
         ASSERT_TRUE(grSstQueryHardware(&hw));

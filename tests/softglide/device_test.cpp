@@ -20,7 +20,7 @@ TEST(SoftglideBoard, QueryFillsTheWholeRecordWithOneBoard) {
 }
 
 TEST(SoftglideBoard, OpensOnlyTheOneModeItHas) {
-    setenv("SOFTGLIDE_NO_VSYNC", "1", 1);
+    skip_vsync();
     EXPECT_FALSE(grSstWinOpen(0, 7, 0, 1, 0, 2, 0)) << "before grGlideInit";
     grGlideInit();
     struct {
@@ -81,7 +81,7 @@ TEST_F(SoftglideDeviceTest, ClearPacksAbgrColoursInto565) {
 }
 
 TEST(SoftglideArgb, ClearReadsArgbColoursWhenOpenedSo) {
-    setenv("SOFTGLIDE_NO_VSYNC", "1", 1);
+    skip_vsync();
     grGlideInit();
     ASSERT_TRUE(grSstWinOpen(0, 7, 0, GR_COLORFORMAT_ARGB, 0, 2, 0));
     grBufferClear(0xFFFF0000u, 0, 0xFFFF);
