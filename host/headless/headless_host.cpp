@@ -1,5 +1,5 @@
-// The headless host's clock, input script, presents and hooks: host_start,
-// host_ticks, host_pump, host_present, host_shutdown and the two host texts.
+// The headless host's side of host/host.h: host_start, host_ticks, host_pump,
+// host_present, host_shutdown and the two host texts, on a scripted clock and input.
 #include "host/headless/headless.h"
 
 #include "host/headless/headless_state.h"

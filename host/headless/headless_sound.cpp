@@ -1,5 +1,5 @@
-// The headless host's sound bank: sound_register and sound_play, recorded
-// instead of played.
+// The headless host's sound bank of host/host.h: sound_register and
+// sound_play, recorded instead of played.
 #include <cstdlib>
 
 #include "host/headless/headless_state.h"

@@ -1,5 +1,5 @@
-// The recording back-end: the render list's flush contract, with a copy of
-// every flushed frame kept for tests and tools instead of any drawing.
+// The recording back-end of host/host.h (backend_set_viewport, backend_flush):
+// the flush contract of the render list, keeping a copy of each frame instead of drawing.
 #include "host/headless/record.h"
 
 #include <cstdlib>
