@@ -20,6 +20,12 @@ OffscreenGl offscreen;
 
 }  // namespace
 
+// Mesa keeps the record of every buffer it was made current on until the
+// process ends; under LeakSanitizer those blocks are Mesa's, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libOSMesa.so\n";
+}
+
 bool offscreen_gl_open(int width, int height) {
     offscreen_gl_close();
     if (width < 1 || height < 1 || width > 16384 || height > 16384) return false;

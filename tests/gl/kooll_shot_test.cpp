@@ -25,9 +25,11 @@ std::string temp_dir() {
     return mkdtemp(path) ? path : "";
 }
 
-// Exit status of kooll-shot with these arguments; its output goes to `log`.
+// Exit status of kooll-shot with these arguments; its standard output goes to
+// `log`, its messages to `log`.err.
 int run_shot(const std::string& args, const std::string& log) {
-    std::string command = std::string("'") + KOOLL_SHOT_PATH + "' " + args + " >'" + log + "' 2>&1";
+    std::string command =
+        std::string("'") + KOOLL_SHOT_PATH + "' " + args + " >'" + log + "' 2>'" + log + ".err'";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
