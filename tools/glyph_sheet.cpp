@@ -55,10 +55,10 @@ void draw_grid(Canvas* sheet, const Font* font) {
 void draw_samples(Canvas* sheet, const Font* font, int top) {
     static const char* const lines[] = {
         "SCORE 0123456789  LIVES 8  FPS 59.9",
-        "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG",
-        "the quick brown fox jumps over the lazy dog",
-        "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ \x7f \xc8",
-        "Press SPACE to start   (c) 2021 kooll.example",
+        "PACK MY BOX WITH FIVE DOZEN LIQUOR JUGS",
+        "pack my box with five dozen liquor jugs",
+        "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~",
+        "DEL \x7f  missing \xc8  Press SPACE",
     };
     for (const char* line : lines) {
         canvas_text(sheet, font, line, 16, top, 3);
