@@ -137,7 +137,8 @@ static int parse_size(const char* text, ShotOptions* options) {
 }
 
 static int parse_options(int argc, char** argv, ShotOptions* options) {
-    for (int i = 1; i < argc; ++i) {
+    // Every option takes one value.
+    for (int i = 1; i < argc; i += 2) {
         const char* arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         int ok = 0;
@@ -157,7 +158,6 @@ static int parse_options(int argc, char** argv, ShotOptions* options) {
             options->renderer = value;
         }
         if (!ok) return 0;
-        ++i;
     }
     return options->tick_count > 0;
 }
