@@ -1,5 +1,5 @@
-// The Glide back-end's side of the render-list contract (host/host.h):
-// backend_set_viewport and backend_flush, drawing one frame on the open device.
+// The Glide back-end's side of the render-list contract (glide/glide_flush.h):
+// one frame of the list drawn on the open Glide device.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 
 #include "draw/render_list.h"
 #include "glide/glide_fail.h"
-#include "host/host.h"
+#include "glide/glide_flush.h"
 #include "softglide/glide.h"
 
 namespace {
@@ -190,12 +190,12 @@ void draw_texts(RenderList* list, GrVertex* v) {
 
 }  // namespace
 
-void backend_set_viewport(RenderList* list, int width, int height) {
+void backend_glide_set_viewport(RenderList* list, int width, int height) {
     list->width = width;
     list->height = height;
 }
 
-void backend_flush(RenderList* list) {
+void backend_glide_flush(RenderList* list) {
     const float* c = list->clear_color;
     const uint32_t r = static_cast<uint32_t>(color_byte(c[0]));
     const uint32_t g = static_cast<uint32_t>(color_byte(c[1]));
