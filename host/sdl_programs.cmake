@@ -3,6 +3,9 @@
 # has been read, so that the back-ends and the sound bank of later folders exist.
 if(KOOLL_TARGET STREQUAL native)
   function(kooll_sdl_programs)
+    # Imported targets are seen only where they were found: find them here too.
+    find_package(SDL2 REQUIRED)
+    find_package(OpenGL REQUIRED)
     set(shared kooll_game kooll_draw kooll_assets kooll_state kooll_host_common kooll_host_sdl)
     if(TARGET kooll_gl AND TARGET kooll_sound_sdl AND TARGET kooll_game)
       add_executable(koollwgl ${PROJECT_SOURCE_DIR}/host/sdl/sdl_main.cpp)

@@ -1,0 +1,31 @@
+# End to end for the native programs under Xvfb (tests/e2e/native.sh), and the
+# tiny X client that asks a window to close as a window manager would.
+if(KOOLL_TARGET STREQUAL native)
+  find_package(X11)
+  if(X11_FOUND)
+    add_executable(x_close_request x_close_request.c)
+    target_link_libraries(x_close_request PRIVATE X11::X11)
+  endif()
+
+  # Registered once the programs exist (they are defined after every folder).
+  function(kooll_native_e2e)
+    foreach(program koollwgl koollglide)
+      if(TARGET ${program} AND TARGET x_close_request)
+        if(program STREQUAL koollwgl)
+          set(renderer gl)
+          set(scenarios play quit fullscreen failure)
+        else()
+          set(renderer glide)
+          set(scenarios play quit fullscreen)
+        endif()
+        foreach(scenario IN LISTS scenarios)
+          add_test(NAME e2e.${program}.${scenario}
+                   COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/native.sh $<TARGET_FILE:${program}>
+                           ${renderer} ${scenario} $<TARGET_FILE:x_close_request>)
+          set_tests_properties(e2e.${program}.${scenario} PROPERTIES LABELS e2e TIMEOUT 240)
+        endforeach()
+      endif()
+    endforeach()
+  endfunction()
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL kooll_native_e2e)
+endif()

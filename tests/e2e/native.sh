@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# End to end for the native programs in a private Xvfb: window, log, keys,
+# pictures, minimise and restore, every way out, full screen and failures.
+# Usage: native.sh PROGRAM gl|glide SCENARIO CLOSE-HELPER
+#   SCENARIO: play | quit | fullscreen | failure
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+source "$here/native_lib.sh"
+
+prog=$(realpath "$1") renderer=$2 scenario=$3 close_helper=$(realpath "$4")
+[ -x "$prog" ] || { echo "no program at $prog" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'native_cleanup' EXIT
+export SDL_AUDIODRIVER=dummy
+
+scenario_play() {
+    local ini="[window]"$'\n'"log=1"$'\n'
+    # SDL's own event log shows what reached the pump (minimise and restore).
+    SDL_EVENT_LOGGING=1 native_start "$ini" || return
+    check "client area 640x480 at (100, 100)" [ "$(e2e_geometry "$win")" = "100 100 640 480" ]
+    check "no sizing border (fixed size hints)" native_fixed_size "$win" 640 480
+    if [ "$renderer" = gl ]; then
+        native_check_gl_log "$dir/koollwgl.log" "Size: width=640, height=480, fullscreen=false"
+    else
+        check "koollglide writes no log" [ ! -e "$dir/koollwgl.log" ]
+    fi
+
+    # The title after its fade-in: logo, prompt, credits and version, no board.
+    sleep 4
+    e2e_shot "$win" "$work/title.png"
+    check "title shows its prompt at the bottom" native_has_white "$work/title.png" 160x40+240+420
+    check "title shows the logo" native_has_colour "$work/title.png" 400x200+120+60
+
+    xdotool key --window "$win" space
+    sleep 3.5
+    e2e_shot "$win" "$work/run1.png"
+    check "a run shows the board" native_has_colour "$work/run1.png" 640x480+0+0 3000
+    check "the board is not the title" native_differs "$work/title.png" "$work/run1.png" 20000
+    check "in-run score at the bottom left" native_has_white "$work/run1.png" 180x40+0+430
+
+    # Up moves the marker one ring in, Down back out: its white band moves.
+    local y0 y1 y2
+    y0=$(native_marker_y "$work/run1.png")
+    xdotool key --window "$win" Up
+    sleep 1.5
+    e2e_shot "$win" "$work/up.png"
+    y1=$(native_marker_y "$work/up.png")
+    xdotool key --window "$win" Down
+    sleep 1.5
+    e2e_shot "$win" "$work/down.png"
+    y2=$(native_marker_y "$work/down.png")
+    echo "marker rows: start $y0, after Up $y1, after Down $y2"
+    check "Up moves the marker higher" [ "$y1" -lt "$((y0 - 5))" ]
+    check "Down brings it back" [ "$y2" -gt "$((y1 + 5))" ]
+
+    # Minimised (unmapped, as a window manager iconifies) and restored.
+    xdotool windowunmap "$win"
+    sleep 1
+    check "still running while minimised" native_running "$pid"
+    check "the pump was told of the minimise" grep -q "event=SDL_WINDOWEVENT_MINIMIZED" "$dir/stderr"
+    xdotool windowmap "$win"
+    sleep 1.5
+    check "and of the restore" grep -q "event=SDL_WINDOWEVENT_RESTORED" "$dir/stderr"
+    e2e_shot "$win" "$work/restored.png"
+    check "restored window keeps its size" [ "$(e2e_geometry "$win")" = "100 100 640 480" ]
+    check "restored window draws the board" native_has_colour "$work/restored.png" 640x480+0+0 3000
+    check "restored picture fills the window" native_has_colour "$work/restored.png" 200x480+440+0 500
+
+    xdotool key --window "$win" Escape 2>/dev/null
+    native_wait_exit "$pid" 20
+    check "Escape ends with status 0" [ "$exit_status" = 0 ]
+}
+
+scenario_quit() {
+    native_start "" || return
+    sleep 1
+    xdotool key --window "$win" q 2>/dev/null
+    native_wait_exit "$pid" 20
+    check "Q ends with status 0" [ "$exit_status" = 0 ]
+
+    native_start "" || return
+    sleep 1
+    check "the window takes close requests" native_has_protocol "$win" WM_DELETE_WINDOW
+    "$close_helper" "$win"
+    native_wait_exit "$pid" 20
+    check "a close request ends with status 0" [ "$exit_status" = 0 ]
+
+    # Escape during a run, not only on the title.
+    native_start "" || return
+    sleep 3.5
+    xdotool key --window "$win" space
+    sleep 1
+    xdotool key --window "$win" Escape 2>/dev/null
+    native_wait_exit "$pid" 20
+    check "Escape in a run ends with status 0" [ "$exit_status" = 0 ]
+}
+
+scenario_fullscreen() {
+    if [ "$renderer" = gl ]; then
+        # A mode the X server does not have: the Windows fall-back line, a window.
+        native_start "[window]"$'\n'"fullscreen=1"$'\n'"log=1"$'\n' || return
+        check "refused mode: windowed at (100, 100)" [ "$(e2e_geometry "$win")" = "100 100 640 480" ]
+        native_check_gl_log "$dir/koollwgl.log" "Size: width=640, height=480, fullscreen=true" \
+            "Failed to set fullscreen mode (ChangeDisplaySettings)"
+        xdotool key --window "$win" Escape 2>/dev/null
+        native_wait_exit "$pid" 20
+        check "status 0" [ "$exit_status" = 0 ]
+
+        # The server's own mode: full screen from (0, 0).
+        native_start "[window]"$'\n'"fullscreen=true"$'\n'"width=1280"$'\n'"height=1024"$'\n'"log=1"$'\n' || return
+        sleep 4
+        check "full screen at (0, 0)" [ "$(e2e_geometry "$win")" = "0 0 1280 1024" ]
+        check "no fall-back line" native_lacks "$dir/koollwgl.log" "Failed to set fullscreen mode"
+        e2e_shot root "$work/full.png"
+        check "the prompt sits at the bottom of the screen" native_has_white "$work/full.png" 600x100+340+900
+        xdotool key --window "$win" Escape 2>/dev/null
+        native_wait_exit "$pid" 20
+        check "status 0" [ "$exit_status" = 0 ]
+    else
+        # The Glide program never changes the mode: a pop-up of the configured size at (0, 0).
+        native_start "[window]"$'\n'"fullscreen=1"$'\n' || return
+        check "pop-up at (0, 0)" [ "$(e2e_geometry "$win")" = "0 0 640 480" ]
+        xdotool key --window "$win" Escape 2>/dev/null
+        native_wait_exit "$pid" 20
+        check "status 0" [ "$exit_status" = 0 ]
+
+        native_start "[window]"$'\n'"width=800"$'\n'"height=600"$'\n' || return
+        check "800 x 600 window" [ "$(e2e_geometry "$win")" = "100 100 800 600" ]
+        xdotool key --window "$win" Escape 2>/dev/null
+        native_wait_exit "$pid" 20
+        check "status 0" [ "$exit_status" = 0 ]
+    fi
+}
+
+scenario_failure() {
+    [ "$renderer" = gl ] || { echo "failure scenario is for koollwgl"; return; }
+    local status
+    # No window system at all: the text goes to standard error.
+    dir=$(mktemp -d -p "$work")
+    printf '[window]\nlog=1\n' >"$dir/kooll.ini"
+    (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$prog" 2>"$dir/stderr")
+    status=$?
+    check "no display: status 1" [ "$status" = 1 ]
+    check "no display: the text on stderr" grep -qx "Error: Failed to register window class" "$dir/stderr"
+    check "no display: the log ends with the fatal line" \
+        [ "$(tail -n 1 "$dir/koollwgl.log")" = "Fatal error: Failed to register window class (exiting)" ]
+
+    # Windows but no OpenGL at all.
+    dir=$(mktemp -d -p "$work")
+    printf '[window]\nlog=1\n' >"$dir/kooll.ini"
+    (cd "$dir" && env -u DISPLAY SDL_VIDEODRIVER=dummy "$prog" 2>"$dir/stderr")
+    status=$?
+    check "no OpenGL: status 1" [ "$status" = 1 ]
+    check "no OpenGL: the text on stderr" grep -qx "Error: Could not find suitable pixel format" "$dir/stderr"
+
+    # An X server without GLX: the box "Error" first, the log line only after it.
+    e2e_start_x -extension GLX || { fail "Xvfb without GLX starts"; return; }
+    dir=$(mktemp -d -p "$work")
+    printf '[window]\nlog=1\n' >"$dir/kooll.ini"
+    (cd "$dir" && exec "$prog" 2>"$dir/stderr") &
+    pid=$!
+    local box
+    if ! box=$(native_find_window Error 20); then
+        fail "the box Error appears"
+        cat "$dir/stderr"
+        return
+    fi
+    pass "the box Error appears"
+    sleep 0.5
+    e2e_shot "$box" "$work/box.png"
+    check "the box shows its text" [ "$(native_white_count "$work/box.png" 100%x100%+0+0 70)" -ge 100 ]
+    check "program waits for the box" native_running "$pid"
+    check "box shown, fatal line not yet written" native_lacks "$dir/koollwgl.log" "Fatal error"
+    xdotool key --window "$box" Return 2>/dev/null
+    native_wait_exit "$pid" 20
+    check "after the box: status 1" [ "$exit_status" = 1 ]
+    check "after the box: the fatal line ends the log" \
+        [ "$(tail -n 1 "$dir/koollwgl.log")" = "Fatal error: Could not find suitable pixel format (exiting)" ]
+    check "the configuration lines came before" \
+        [ "$(head -n 1 "$dir/koollwgl.log")" = "== Configuration from kooll.ini ==" ]
+}
+
+if [ "$scenario" != failure ]; then
+    e2e_start_x || exit 1
+fi
+"scenario_$scenario"
+native_summary
