@@ -1,0 +1,72 @@
+// The configuration rules over the system's own GetPrivateProfile* reads of
+// .\kooll.ini, on every file of the shared table.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "host/common/host_config.h"
+#include "host/win32/win32_config.h"
+#include "tests/host/profile_cases.h"
+
+namespace {
+
+// A fresh folder per case, so no cached copy of an earlier kooll.ini is read.
+class ConfigFolder {
+public:
+    explicit ConfigFolder(const ProfileCase& c) {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        static int serial;
+        folder_ = std::string(temp) + "kooll-config-" + std::to_string(GetCurrentProcessId()) +
+                  "-" + std::to_string(++serial);
+        CreateDirectoryA(folder_.c_str(), NULL);
+        GetCurrentDirectoryA(MAX_PATH, previous_);
+        SetCurrentDirectoryA(folder_.c_str());
+        if (c.contents) {
+            FILE* file = fopen("kooll.ini", "wb");
+            fwrite(c.contents, 1, strlen(c.contents), file);
+            fclose(file);
+        }
+    }
+    ~ConfigFolder() {
+        DeleteFileA("kooll.ini");
+        SetCurrentDirectoryA(previous_);
+        RemoveDirectoryA(folder_.c_str());
+    }
+
+private:
+    std::string folder_;
+    char previous_[MAX_PATH];
+};
+
+TEST(Win32Config, EveryFileReadsAsTheTableSays) {
+    for (const ProfileCase& c : profile_cases) {
+        SCOPED_TRACE(c.name);
+        ConfigFolder folder(c);
+        const HostConfig all = host_config_read(&win32_config_source, HOST_CONFIG_ALL);
+        EXPECT_EQ(all.width, c.width);
+        EXPECT_EQ(all.height, c.height);
+        EXPECT_EQ(all.bpp, c.bpp);
+        EXPECT_EQ(all.depth, c.depth);
+        EXPECT_EQ(all.stencil, c.stencil);
+        EXPECT_EQ(all.fullscreen, c.fullscreen);
+        EXPECT_EQ(all.log, c.log);
+
+        // The Glide program sees the same size and flag and nothing else.
+        const HostConfig window = host_config_read(&win32_config_source, HOST_CONFIG_WINDOW_ONLY);
+        EXPECT_EQ(window.width, c.width);
+        EXPECT_EQ(window.height, c.height);
+        EXPECT_EQ(window.fullscreen, c.fullscreen);
+        EXPECT_EQ(window.bpp, HOST_DEFAULT_BPP);
+        EXPECT_EQ(window.depth, HOST_DEFAULT_DEPTH);
+        EXPECT_EQ(window.stencil, HOST_DEFAULT_STENCIL);
+        EXPECT_FALSE(window.log);
+    }
+}
+
+}  // namespace
