@@ -84,9 +84,8 @@ WideName widen_name(const char* name) {
     return out;
 }
 
-// Finds the first line of the key in any section of that name, in file order
-// (a section that appears twice counts as one). `has_value` is false for a key
-// line without "=".
+// Finds the key in the first section of that name; keys under a later header
+// of the same name are not seen. `has_value` is false for a key line without "=".
 bool find_key(const ProfileText* text, Span section, Span key, Span* value, bool* has_value) {
     const uint16_t* chars = text->chars;
     const uint32_t count = text->count;
@@ -115,6 +114,7 @@ bool find_key(const ProfileText* text, Span section, Span key, Span* value, bool
                 uint32_t name_start = start + 1, name_end = close - 1;
                 while (name_start < name_end && is_blank(chars[name_start])) name_start++;
                 while (name_end > name_start && is_blank(chars[name_end - 1])) name_end--;
+                if (in_section) return false;  // the first section of that name is over
                 in_section = same_name({chars + name_start, name_end - name_start}, section);
                 continue;
             }

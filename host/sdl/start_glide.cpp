@@ -30,6 +30,10 @@ const char* host_renderer_tag() {
 
 int host_start(int* width, int* height) {
     const HostConfig config = host_sdl_read_config(HOST_CONFIG_WINDOW_ONLY);
+    // The device's frames go to the window as plain pixels. An accelerated
+    // window surface would make SDL replace the window with an OpenGL one on
+    // the first frame, after it was shown.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!host_sdl_init()) host_fatal(HOST_FAIL_REGISTER_CLASS);
     // No audio device means a silent game, never a failed start.
     sound_sdl_open();
