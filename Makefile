@@ -18,3 +18,6 @@ bench: deps
 	@cmake --preset native >/dev/null
 	@cmake --build --preset native -j $(JOBS)
 	@scripts/bench
+
+dist: deps
+	@scripts/dist

@@ -81,6 +81,29 @@ TEST(ProfileReader, EveryFileReadsAsTheTableSays) {
     }
 }
 
+// The commented kooll.ini that ships with the Windows zip changes nothing.
+TEST(ProfileReader, TheShippedSampleHoldsTheDefaults) {
+    FILE* sample = fopen(KOOLL_INI_SAMPLE, "rb");
+    ASSERT_NE(sample, nullptr) << KOOLL_INI_SAMPLE;
+    std::string contents;
+    char block[4096];
+    size_t n;
+    while ((n = fread(block, 1, sizeof block, sample)) > 0) contents.append(block, n);
+    fclose(sample);
+    ASSERT_NE(contents.find("[window]"), std::string::npos);
+    for (const char* line_end : {"\n", "\r\n"}) {
+        SCOPED_TRACE(line_end[0] == '\r' ? "CR LF" : "LF");
+        std::string file;
+        for (char c : contents) {
+            if (c == '\n') file += line_end;
+            else file += c;
+        }
+        ConfigFolder folder;
+        folder.write(file.data(), file.size());
+        expect_defaults(host_sdl_read_config(HOST_CONFIG_ALL));
+    }
+}
+
 TEST(ProfileReader, WhatIsNotARegularFileGivesTheDefaults) {
     {
         SCOPED_TRACE("directory");
