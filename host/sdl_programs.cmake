@@ -3,9 +3,8 @@
 # place. They are defined once every folder has been read, so that the
 # back-ends and the sound bank of later folders exist.
 if(KOOLL_TARGET STREQUAL native)
-  include(GNUInstallDirs)
-
   function(kooll_sdl_programs)
+    include(GNUInstallDirs)
     # Imported targets are seen only where they were found: find them here too.
     find_package(SDL2 REQUIRED)
     find_package(OpenGL REQUIRED)

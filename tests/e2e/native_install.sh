@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# What `cmake --install` puts in place: both programs, libglide2x.so found beside
+# koollglide through its run path (also after the folder is moved), and the
+# desktop entry; the installed koollglide then starts and quits in Xvfb.
+# Usage: native_install.sh BUILD-DIR
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+source "$here/native_lib.sh"
+
+build=$(realpath "$1")
+work=$(mktemp -d)
+trap 'native_cleanup' EXIT
+export SDL_AUDIODRIVER=dummy
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null || { fail "cmake --install"; native_summary; }
+for f in bin/koollwgl bin/koollglide bin/libglide2x.so share/applications/kooll.desktop; do
+    check "installed $f" [ -f "$work/prefix/$f" ]
+done
+check "koollglide's run path is its own folder" \
+    sh -c "readelf -d '$work/prefix/bin/koollglide' | grep -q 'RUNPATH.*\[\$ORIGIN\]'"
+check "the desktop entry starts koollwgl" grep -qx "Exec=koollwgl" "$work/prefix/share/applications/kooll.desktop"
+
+# Moved away from where it was installed, the library is still found beside it.
+mv "$work/prefix" "$work/moved"
+check "libglide2x.so resolves beside the moved program" \
+    sh -c "ldd '$work/moved/bin/koollglide' | grep -q '$work/moved/bin/libglide2x.so'"
+
+e2e_start_x || exit 1
+for program in koollglide koollwgl; do
+    prog=$work/moved/bin/$program
+    native_start "" || continue
+    check "installed $program opens its window" [ "$(e2e_geometry "$win")" = "100 100 640 480" ]
+    xdotool key --window "$win" Escape 2>/dev/null
+    native_wait_exit "$pid" 20
+    check "installed $program ends with status 0" [ "$exit_status" = 0 ]
+done
+native_summary
