@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# koollglide.exe under Wine in a private X server, in three folders:
+#   with our glide2x.dll: the window opens at (100, 100) with a 640 x 480 client
+#     area, shows the title (logo and prompt), Space starts a run, Escape quits
+#     with status 0;
+#   with a stand-in glide2x.dll that finds no board: "grQuery failed!" on
+#     standard error, no window shown, status -1 (255 to the shell);
+#   with no glide2x.dll at all: the program does not start (non-zero status,
+#     no window).
+#   wine_glide.sh KOOLLGLIDE.EXE GLIDE2X.DLL NO-BOARD-GLIDE2X.DLL
+# Uses $WINEPREFIX when it is set (a temporary prefix otherwise).
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+exe=$1 dll=$2 no_board_dll=$3
+
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kooll-wine-glide.XXXXXX")
+own_prefix=
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  if [ -n "$own_prefix" ]; then
+    wineserver -k 2>/dev/null
+    wineserver -w 2>/dev/null
+  fi
+  e2e_stop_x
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A private X server even when the caller has one, so that no other window
+# named Kooll can be mistaken for ours. A new prefix is made with it running:
+# Wine picks its display driver when the prefix starts.
+e2e_start_x || exit 1
+if [ -z "${WINEPREFIX:-}" ]; then
+  own_prefix=$work/prefix
+  export WINEPREFIX=$own_prefix
+  wineboot -i >/dev/null 2>&1
+fi
+
+status=0
+fail() {
+  echo "FAIL: $*"
+  status=1
+}
+
+# Pixels of a region (WxH+X+Y) of a PNG brighter than a grey level, or more
+# saturated than a level.
+bright() {
+  convert "$1" -crop "$2" +repage -colorspace gray -threshold "$3" \
+    -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+saturated() {
+  convert "$1" -crop "$2" +repage -colorspace HSL -channel G -separate -threshold "$3" \
+    -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+
+# Starts koollglide.exe in folder $1 with standard error into $1/stderr.
+start_game() {
+  (cd "$1" && exec wine koollglide.exe 2>"$1/stderr") &
+  game_pid=$!
+}
+
+# Sets `result` to the game's exit status (or "timeout") after at most $1
+# seconds. Not in a subshell: only this shell can wait for the game.
+game_status() {
+  e2e_wait_exit "$game_pid" "$1" >"$work/status"
+  game_pid=
+  result=$(cat "$work/status")
+}
+
+# Watches for a visible window named Kooll while the game runs (at most 30
+# seconds); prints "shown" if one appeared.
+watch_no_window() {
+  local seen= i
+  for i in $(seq 1 300); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    xdotool search --onlyvisible --name '^Kooll$' >/dev/null 2>&1 && seen=shown
+    sleep 0.1
+  done
+  echo "$seen"
+}
+
+# --- with our glide2x.dll -------------------------------------------------------
+mkdir "$work/ok"
+cp "$exe" "$dll" "$work/ok/"
+start_game "$work/ok"
+if id=$(e2e_wait_window Kooll 60); then
+  geometry=$(e2e_geometry "$id")
+  [ "$geometry" = "100 100 640 480" ] || fail "client area is '$geometry', not 100 100 640 480"
+
+  # The title texts fade in after two seconds and the logo flies in: wait for both.
+  title=$work/title.png
+  for _ in $(seq 1 60); do
+    e2e_shot "$id" "$title"
+    prompt=$(bright "$title" 300x24+170+446 80%)
+    logo=$(bright "$title" 560x200+40+60 30%)
+    [ "$prompt" -gt 1000 ] && [ "$logo" -gt 10000 ] && break
+    sleep 0.25
+  done
+  colour=$(saturated "$title" 560x200+40+60 50%)
+  score=$(bright "$title" 160x24+15+435 80%)
+  echo "title: prompt $prompt, logo $logo ($colour saturated), score line $score bright pixels"
+  [ "$prompt" -gt 1000 ] || fail "no start prompt on the title screen"
+  [ "$logo" -gt 10000 ] && [ "$colour" -gt 5000 ] || fail "no coloured logo on the title screen"
+  [ "$score" -lt 20 ] || fail "a score line on the first title screen"
+
+  # Space starts a run once the pause after start-up is over (a press before
+  # it is refused, so press again while the title shows); after the fly-in the
+  # score and life lines show.
+  run=$work/run.png
+  for _ in $(seq 1 12); do
+    e2e_shot "$id" "$run"
+    [ "$(bright "$run" 300x24+170+446 80%)" -gt 1000 ] && xdotool key --window "$id" space
+    sleep 1
+    e2e_shot "$id" "$run"
+    score=$(bright "$run" 160x24+15+435 80%)
+    life=$(bright "$run" 140x24+485+435 80%)
+    [ "$score" -gt 300 ] && [ "$life" -gt 300 ] && break
+  done
+  echo "run: score line $score, life line $life bright pixels"
+  [ "$score" -gt 300 ] && [ "$life" -gt 300 ] || fail "Space did not start a run"
+
+  # Kept beside the test for a look: wine_glide_title.png, wine_glide_run.png.
+  cp "$title" wine_glide_title.png 2>/dev/null
+  cp "$run" wine_glide_run.png 2>/dev/null
+
+  xdotool key --window "$id" Escape
+  game_status 20
+  [ "$result" = 0 ] || fail "Escape ended the program with status $result, not 0"
+else
+  fail "no window with our glide2x.dll"
+  game_status 1
+fi
+
+# --- with a glide2x.dll that finds no board --------------------------------------
+mkdir "$work/no-board"
+cp "$exe" "$work/no-board/"
+cp "$no_board_dll" "$work/no-board/glide2x.dll"
+start_game "$work/no-board"
+shown=$(watch_no_window)
+game_status 30
+message=$(cat "$work/no-board/stderr")
+echo "no board: status $result, standard error '$message'"
+[ "$result" = 255 ] || fail "status $result without a board, not 255"
+[ "$message" = "grQuery failed!" ] || fail "standard error is '$message'"
+[ "$(tail -c 1 "$work/no-board/stderr" | od -An -c | tr -d ' ')" = "!" ] || fail "the message ends in a line end"
+[ -z "$shown" ] || fail "a window was shown without a board"
+
+# --- with no glide2x.dll ---------------------------------------------------------
+mkdir "$work/no-dll"
+cp "$exe" "$work/no-dll/"
+start_game "$work/no-dll"
+shown=$(watch_no_window)
+game_status 30
+echo "no library: status $result"
+[ "$result" != 0 ] && [ "$result" != timeout ] || fail "status $result without glide2x.dll"
+[ -z "$shown" ] || fail "a window was shown without glide2x.dll"
+grep -q "grQuery" "$work/no-dll/stderr" && fail "the program ran without glide2x.dll"
+
+exit $status
