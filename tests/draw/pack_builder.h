@@ -21,12 +21,11 @@ inline int test_coverage(char c) { return c == '#' ? 3 : c == '+' ? 2 : c == '-'
 
 // Header, font entries, name area, then each font's records and pixel data.
 inline std::vector<uint8_t> build_pack(const std::vector<TestFont>& fonts) {
-    std::vector<uint8_t> pack(40, 0);
+    const size_t entries = 40;
+    const size_t names = entries + 12 * fonts.size();
+    std::vector<uint8_t> pack(names, 0);
     pack[36] = uint8_t(fonts.size());
     pack[37] = uint8_t(fonts.size() >> 8);
-    const size_t entries = pack.size();
-    pack.resize(entries + 12 * fonts.size(), 0);
-    const size_t names = pack.size();
     std::vector<size_t> name_offsets;
     for (const TestFont& f : fonts) {
         name_offsets.push_back(pack.size() - names);

@@ -142,7 +142,7 @@ TEST_F(ShapeTest, RingSegmentRadiiByLaneRimZoomAndWidening) {
         const Polar i0 = polar(t.x0, t.y0), o0 = polar(t.x2, t.y2);
         EXPECT_NEAR(i0.r, c.inner, 1e-5) << c.lane << " " << c.column << " " << c.rim;
         EXPECT_NEAR(o0.r, c.outer, 1e-5) << c.lane << " " << c.column << " " << c.rim;
-        EXPECT_NEAR(std::remainder(i0.a - c.start, 2 * M_PI), 0, 1e-5) << c.column;
+        EXPECT_NEAR(std::remainder(i0.a - c.start, 2 * 3.14159265358979), 0, 1e-5) << c.column;
     }
     // Column 14 lies where column 2 does, to within pi being taken as 3.1415.
     list->triangle_count = 0;
