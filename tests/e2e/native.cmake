@@ -7,21 +7,26 @@ if(KOOLL_TARGET STREQUAL native)
     target_link_libraries(x_close_request PRIVATE X11::X11)
   endif()
 
+  # The samples of an embedded sound, to find in what the audio device played.
+  add_executable(sound_samples sound_samples.cpp)
+  target_link_libraries(sound_samples PRIVATE kooll_assets)
+
   # Registered once the programs exist (they are defined after every folder).
   function(kooll_native_e2e)
     foreach(program koollwgl koollglide)
       if(TARGET ${program} AND TARGET x_close_request)
         if(program STREQUAL koollwgl)
           set(renderer gl)
-          set(scenarios play quit fullscreen failure)
+          set(scenarios play quit fullscreen failure sound)
         else()
           set(renderer glide)
-          set(scenarios play quit fullscreen)
+          set(scenarios play quit fullscreen sound)
         endif()
         foreach(scenario IN LISTS scenarios)
           add_test(NAME e2e.${program}.${scenario}
                    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/native.sh $<TARGET_FILE:${program}>
-                           ${renderer} ${scenario} $<TARGET_FILE:x_close_request>)
+                           ${renderer} ${scenario} $<TARGET_FILE:x_close_request>
+                           $<TARGET_FILE:sound_samples>)
           set_tests_properties(e2e.${program}.${scenario} PROPERTIES LABELS e2e TIMEOUT 240)
         endforeach()
       endif()

@@ -2,7 +2,7 @@
 # End to end for the native programs in a private Xvfb: window, log, keys,
 # pictures, minimise and restore, every way out, full screen and failures.
 # Usage: native.sh PROGRAM gl|glide SCENARIO CLOSE-HELPER
-#   SCENARIO: play | quit | fullscreen | failure
+#   SCENARIO: play | quit | fullscreen | failure | sound (then SAMPLES-TOOL too)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -134,6 +134,28 @@ scenario_fullscreen() {
     fi
 }
 
+# The disk audio driver writes what the device was given: Space after the
+# cooldown starts the swell, and the first column boundary a step sound.
+scenario_sound() {
+    local samples_tool=$(realpath "$5") slot
+    for slot in 0 1 2 3 4; do
+        "$samples_tool" "$slot" >"$work/samples$slot.raw" || { fail "samples of slot $slot"; return; }
+    done
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" native_start "" || return
+    sleep 3.5
+    xdotool key --window "$win" space
+    # The swell lasts 2.6 s; the board scores its first points after the fly-in.
+    sleep 7
+    xdotool key --window "$win" Escape 2>/dev/null
+    native_wait_exit "$pid" 20
+    check "status 0" [ "$exit_status" = 0 ]
+    if python3 "$here/native_sound.py" "$work/audio.raw" "$work"/samples{0,1,2,3,4}.raw; then
+        pass "the device played the start and a step"
+    else
+        fail "the device played the start and a step"
+    fi
+}
+
 scenario_failure() {
     [ "$renderer" = gl ] || { echo "failure scenario is for koollwgl"; return; }
     local status
@@ -185,5 +207,5 @@ scenario_failure() {
 if [ "$scenario" != failure ]; then
     e2e_start_x || exit 1
 fi
-"scenario_$scenario"
+"scenario_$scenario" "$@"
 native_summary
