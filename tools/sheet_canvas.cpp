@@ -25,14 +25,17 @@ void canvas_destroy(Canvas* canvas) {
     canvas->rgba = nullptr;
 }
 
+// Clamps to 0..1; NaN counts as 0, so every value below converts safely.
+static float unit_clamp(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
+
 static void blend(Canvas* c, int x, int y, float r, float g, float b, float a) {
     if (x < 0 || y < 0 || x >= c->width || y >= c->height) return;
-    a = std::clamp(a, 0.0f, 1.0f);
+    a = unit_clamp(a);
     uint8_t* p = c->rgba + (static_cast<size_t>(y) * c->width + x) * 4;
     const float src[3] = {r, g, b};
     for (int k = 0; k < 3; ++k) {
-        const float v = std::clamp(src[k], 0.0f, 1.0f) * 255.0f * a + p[k] * (1.0f - a);
-        p[k] = static_cast<uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
+        const float v = unit_clamp(src[k]) * 255.0f * a + p[k] * (1.0f - a);
+        p[k] = static_cast<uint8_t>(std::min(v + 0.5f, 255.0f));
     }
 }
 
@@ -79,8 +82,11 @@ struct Point {
 double edge(Point a, Point b, Point p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
 
 void line(Canvas* c, Point a, Point b) {
+    // Only lines near the canvas are drawn, so every position fits an int.
+    const double limit = 1e6;
+    for (double v : {a.x, a.y, b.x, b.y})
+        if (!(std::fabs(v) < limit)) return;
     const double steps = std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y)) + 1.0;
-    if (!(steps < 1e6)) return;
     for (int s = 0; s <= static_cast<int>(steps); ++s) {
         const double t = s / steps;
         blend(c, static_cast<int>(std::floor(a.x + (b.x - a.x) * t)),
