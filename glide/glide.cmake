@@ -4,6 +4,10 @@ if(TARGET glide2x)
   add_library(kooll_glide STATIC glide_flush.cpp glide_backend.cpp glide_fail.cpp)
   target_include_directories(kooll_glide PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(kooll_glide PUBLIC kooll_host_iface glide2x_import)
+  # The same float arithmetic as the 64-bit builds: SSE, not the x87 stack.
+  if(KOOLL_TARGET STREQUAL win32)
+    target_compile_options(kooll_glide PRIVATE -msse2 -mfpmath=sse)
+  endif()
 endif()
 
 if(KOOLL_TARGET STREQUAL win32 AND TARGET kooll_glide AND TARGET kooll_host_win32

@@ -8,9 +8,17 @@
 #include "draw/render_list.h"
 #include "host/host.h"
 
+// Windows keeps the whole -1; a POSIX parent sees its low byte.
+#ifdef _WIN32
+constexpr int GLIDE_FAILURE_STATUS = -1;
+#else
+constexpr int GLIDE_FAILURE_STATUS = 255;
+#endif
+
 TEST(GlideFlushDeathTest, EndsTheProgramWhenNoTextureMemoryIsLeft) {
     RenderList list;
     std::memset(&list, 0, sizeof list);
     backend_set_viewport(&list, 640, 480);
-    EXPECT_EXIT(backend_flush(&list), ::testing::ExitedWithCode(255), "^could not alloc memory\n$");
+    EXPECT_EXIT(backend_flush(&list), ::testing::ExitedWithCode(GLIDE_FAILURE_STATUS),
+                "^could not alloc memory\n$");
 }

@@ -9,6 +9,13 @@ if(KOOLL_TARGET STREQUAL win32 AND TARGET koollglide)
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/no-board
                         ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/no-board)
 
+  kooll_test(glide_no_memory_test glide glide_no_memory_test.cpp
+             ${PROJECT_SOURCE_DIR}/glide/glide_flush.cpp ${PROJECT_SOURCE_DIR}/glide/glide_backend.cpp
+             ${PROJECT_SOURCE_DIR}/glide/glide_fail.cpp)
+  target_link_libraries(glide_no_memory_test PRIVATE kooll_host_iface no_board_glide2x)
+  target_compile_options(glide_no_memory_test PRIVATE -msse2 -mfpmath=sse)
+  set_target_properties(glide_no_memory_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/no-board)
+
   set(_tables bash ${PROJECT_SOURCE_DIR}/tests/softglide/check_glide_tables.sh ${CMAKE_OBJDUMP})
   # Every Glide call the program makes, and nothing else, under its decorated name.
   add_test(NAME glide.koollglide_glide_imports COMMAND ${_tables} imports $<TARGET_FILE:koollglide>
