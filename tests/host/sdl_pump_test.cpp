@@ -135,6 +135,36 @@ TEST_F(SdlPump, ControllerButtonsPlayToo) {
     EXPECT_EQ(calls, (std::vector<std::string>{"up", "down", "start", "start", "quit"}));
 }
 
+// A pad plugged in is opened by the pump itself; its presses then arrive as
+// controller buttons.
+TEST_F(SdlPump, APlugInPadIsOpenedAndPlays) {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 0,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    host_pump(&game_slots);  // the device-added event: the pump opens the pad
+    EXPECT_TRUE(calls.empty());
+    const SDL_JoystickID id = SDL_JoystickInstanceID(stick);
+    ASSERT_NE(SDL_GameControllerFromInstanceID(id), nullptr);
+
+    const int presses[] = {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_A,
+                           SDL_CONTROLLER_BUTTON_BACK};
+    for (int button : presses) {
+        SDL_JoystickSetVirtualButton(stick, button, SDL_PRESSED);
+        SDL_JoystickUpdate();
+        host_pump(&game_slots);
+        SDL_JoystickSetVirtualButton(stick, button, SDL_RELEASED);
+        SDL_JoystickUpdate();
+        host_pump(&game_slots);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"up", "start", "quit"}));
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    host_pump(&game_slots);  // removed: the pump closes its pad
+    EXPECT_EQ(SDL_GameControllerFromInstanceID(id), nullptr);
+}
+
 TEST_F(SdlPump, MouseAndTextAreIgnored) {
     push_type(SDL_MOUSEMOTION);
     push_type(SDL_MOUSEBUTTONDOWN);
