@@ -11,6 +11,12 @@ if(KOOLL_TARGET STREQUAL native)
   add_executable(sound_samples sound_samples.cpp)
   target_link_libraries(sound_samples PRIVATE kooll_assets)
 
+  # A Glide 2 library with no board to open, for koollglide's failures.
+  add_library(glide_no_board SHARED glide_no_board.cpp)
+  target_include_directories(glide_no_board PRIVATE ${PROJECT_SOURCE_DIR})
+  set_target_properties(glide_no_board PROPERTIES OUTPUT_NAME glide2x
+                        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/no_board)
+
   # Registered once the programs exist (they are defined after every folder).
   function(kooll_native_e2e)
     foreach(program koollwgl koollglide)
@@ -20,13 +26,13 @@ if(KOOLL_TARGET STREQUAL native)
           set(scenarios play quit fullscreen failure sound)
         else()
           set(renderer glide)
-          set(scenarios play quit fullscreen sound)
+          set(scenarios play quit fullscreen sound failure)
         endif()
         foreach(scenario IN LISTS scenarios)
           add_test(NAME e2e.${program}.${scenario}
                    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/native.sh $<TARGET_FILE:${program}>
                            ${renderer} ${scenario} $<TARGET_FILE:x_close_request>
-                           $<TARGET_FILE:sound_samples>)
+                           $<TARGET_FILE:sound_samples> $<TARGET_FILE:glide_no_board>)
           set_tests_properties(e2e.${program}.${scenario} PROPERTIES LABELS e2e TIMEOUT 240)
         endforeach()
       endif()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End to end for the native programs in a private Xvfb: window, log, keys,
 # pictures, minimise and restore, every way out, full screen and failures.
-# Usage: native.sh PROGRAM gl|glide SCENARIO CLOSE-HELPER
-#   SCENARIO: play | quit | fullscreen | failure | sound (then SAMPLES-TOOL too)
+# Usage: native.sh PROGRAM gl|glide SCENARIO CLOSE-HELPER [SAMPLES-TOOL NO-BOARD-GLIDE]
+#   SCENARIO: play | quit | fullscreen | sound | failure
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -156,8 +156,41 @@ scenario_sound() {
     fi
 }
 
+# koollglide binds its Glide library by name, beside itself: without one it
+# does not start; with one that has no board it gives up on standard error.
+glide_failure() {
+    local stub status
+    stub=$(realpath "$6")
+    e2e_start_x || { fail "Xvfb starts"; return; }
+    dir=$(mktemp -d -p "$work")
+    cp "$prog" "$dir/koollglide"
+    (cd "$dir" && ./koollglide 2>"$dir/stderr")
+    status=$?
+    check "no Glide library: the program does not load (status 127)" [ "$status" = 127 ]
+    check "no Glide library: the loader names libglide2x.so" grep -q "libglide2x.so" "$dir/stderr"
+
+    cp "$stub" "$dir/libglide2x.so"
+    (cd "$dir" && KOOLL_TEST_GLIDE_CALLS="$dir/calls" ./koollglide 2>"$dir/stderr")
+    status=$?
+    check "no board: status -1" [ "$status" = 255 ]
+    check "no board: exactly grQuery failed! on stderr" cmp -s "$dir/stderr" <(printf 'grQuery failed!')
+    check "no board: Glide shut down after the query" \
+        [ "$(tr '\n' ' ' <"$dir/calls")" = "grGlideInit grSstQueryHardware grGlideShutdown " ]
+
+    rm -f "$dir/calls"
+    (cd "$dir" && KOOLL_TEST_BOARD=open KOOLL_TEST_GLIDE_CALLS="$dir/calls" ./koollglide 2>"$dir/stderr")
+    status=$?
+    check "board not opened: status -1" [ "$status" = 255 ]
+    check "board not opened: exactly grOpen failed! on stderr" cmp -s "$dir/stderr" <(printf 'grOpen failed!')
+    check "board not opened: select, open, then shut down" \
+        [ "$(tr '\n' ' ' <"$dir/calls")" = "grGlideInit grSstQueryHardware grSstSelect grSstWinOpen grGlideShutdown " ]
+}
+
 scenario_failure() {
-    [ "$renderer" = gl ] || { echo "failure scenario is for koollwgl"; return; }
+    if [ "$renderer" = glide ]; then
+        glide_failure "$@"
+        return
+    fi
     local status
     # No window system at all: the text goes to standard error.
     dir=$(mktemp -d -p "$work")
