@@ -2,7 +2,7 @@
 # koollglide.exe under Wine in a private X server, in three folders:
 #   with our glide2x.dll: the window opens at (100, 100) with a 640 x 480 client
 #     area, shows the title (logo and prompt), Space starts a run, Escape quits
-#     with status 0;
+#     with status 0; configured to 800 x 600 the client area is 800 x 600;
 #   with a stand-in glide2x.dll that finds no board: "grQuery failed!" on
 #     standard error, no window shown, status -1 (255 to the shell);
 #   with no glide2x.dll at all: the program does not start (non-zero status,
@@ -133,6 +133,24 @@ if id=$(e2e_wait_window Kooll 60); then
   [ "$result" = 0 ] || fail "Escape ended the program with status $result, not 0"
 else
   fail "no window with our glide2x.dll"
+  game_status 1
+fi
+
+# --- a configured 800 x 600 window ("yes" is not a full-screen flag) ----------------
+mkdir "$work/sized"
+cp "$exe" "$dll" "$work/sized/"
+printf '[window]\r\nwidth=800\r\nheight=600\r\nfullscreen=yes\r\n' >"$work/sized/kooll.ini"
+start_game "$work/sized"
+if id=$(e2e_wait_window Kooll 60); then
+  geometry=$(e2e_geometry "$id")
+  echo "configured 800 x 600: client area $geometry"
+  [ "$geometry" = "100 100 800 600" ] || fail "client area is '$geometry', not 100 100 800 600"
+  sleep 1
+  xdotool key --window "$id" Escape
+  game_status 20
+  [ "$result" = 0 ] || fail "Escape ended the sized program with status $result, not 0"
+else
+  fail "no window with an 800 x 600 configuration"
   game_status 1
 fi
 
