@@ -40,17 +40,14 @@ scenario_play() {
     check "the board is not the title" native_differs "$work/title.png" "$work/run1.png" 20000
     check "in-run score at the bottom left" native_has_white "$work/run1.png" 180x40+0+430
 
-    # Up moves the marker one ring in, Down back out: its white band moves.
+    # Up moves the marker one ring in, Down back out: its white band moves
+    # once the board reaches the next column boundary.
     local y0 y1 y2
     y0=$(native_marker_y "$work/run1.png")
     xdotool key --window "$win" Up
-    sleep 1.5
-    e2e_shot "$win" "$work/up.png"
-    y1=$(native_marker_y "$work/up.png")
+    y1=$(native_marker_moved "$y0" "$work/up.png")
     xdotool key --window "$win" Down
-    sleep 1.5
-    e2e_shot "$win" "$work/down.png"
-    y2=$(native_marker_y "$work/down.png")
+    y2=$(native_marker_moved "$y1" "$work/down.png")
     echo "marker rows: start $y0, after Up $y1, after Down $y2"
     check "Up moves the marker higher" [ "$y1" -lt "$((y0 - 5))" ]
     check "Down brings it back" [ "$y2" -gt "$((y1 + 5))" ]

@@ -141,6 +141,19 @@ native_marker_y() {
                   print (n ? int(240 + sum / n) : -1) }'
 }
 
+# Takes screenshots of $win into $2 for up to 8 seconds until the marker's row
+# differs from $1 by more than 5 pixels; prints the last row seen.
+native_marker_moved() {
+    local i y=$1
+    for i in $(seq 1 27); do
+        sleep 0.3
+        e2e_shot "$win" "$2"
+        y=$(native_marker_y "$2")
+        [ "$y" -lt "$(($1 - 5))" ] || [ "$y" -gt "$(($1 + 5))" ] && break
+    done
+    echo "$y"
+}
+
 # The start-up log of koollwgl, line by line: the configuration (with the given
 # size line and any extra lines that follow it), the attributes obtained, the
 # context strings and the six bit counts, and nothing else.
