@@ -23,4 +23,7 @@ if(KOOLL_TARGET STREQUAL win32 AND TARGET kooll_glide AND TARGET kooll_host_win3
   kooll_link(koollglide kooll_game kooll_draw kooll_assets kooll_state kooll_glide_win32
              kooll_glide kooll_host_win32 kooll_host_common)
   target_link_libraries(koollglide PRIVATE glide2x_import user32 kernel32 winmm)
+  # glide2x.dll beside the program, wherever the library itself is built.
+  add_custom_command(TARGET koollglide POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:glide2x> $<TARGET_FILE_DIR:koollglide>)
 endif()

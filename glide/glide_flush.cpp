@@ -168,7 +168,8 @@ void draw_texts(RenderList* list, GrVertex* v) {
         const float y1 = to_float(static_cast<double>(y) - hp);
         const float top = to_float(static_cast<double>(y1) + hp);
         const float right = to_float(static_cast<double>(x) + wp);
-        // The texel span is scaled by 255/256, as the original program did.
+        // The texel span is scaled by 255/256, not taken 1 : 1, so sampling never
+        // reaches the texel after the image's last column or row.
         const float s0 = 0.0f;
         const float s1 = static_cast<float>(255.0 * image.width / 256.0);
         const float t0 = static_cast<float>(255.0 * start / 256.0);
