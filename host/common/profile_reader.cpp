@@ -64,7 +64,7 @@ bool same_name(Span stored, Span wanted) {
 
 // A query name, widened and trimmed of blanks at both ends. Longer names than
 // the buffer cannot match any stored name we keep, so they are cut there.
-constexpr uint32_t NAME_MAX = PROFILE_MAX_BYTES;
+constexpr uint32_t QUERY_NAME_LIMIT = PROFILE_MAX_BYTES;
 
 struct WideName {
     uint16_t* chars;
@@ -73,7 +73,7 @@ struct WideName {
 
 WideName widen_name(const char* name) {
     size_t length = strlen(name);
-    if (length > NAME_MAX) length = NAME_MAX;
+    if (length > QUERY_NAME_LIMIT) length = QUERY_NAME_LIMIT;
     WideName out;
     out.chars = static_cast<uint16_t*>(malloc((length + 1) * sizeof(uint16_t)));
     for (size_t i = 0; i < length; i++) out.chars[i] = ansi_to_wide(static_cast<uint8_t>(name[i]));
@@ -172,7 +172,7 @@ Span default_span(const WideName& def) {
 
 WideName widen_raw(const char* text) {
     size_t length = strlen(text);
-    if (length > NAME_MAX) length = NAME_MAX;
+    if (length > QUERY_NAME_LIMIT) length = QUERY_NAME_LIMIT;
     WideName out;
     out.chars = static_cast<uint16_t*>(malloc((length + 1) * sizeof(uint16_t)));
     for (size_t i = 0; i < length; i++) out.chars[i] = ansi_to_wide(static_cast<uint8_t>(text[i]));
@@ -354,8 +354,11 @@ void profile_close(ProfileText* text) {
 unsigned profile_string(const ProfileText* text, const char* section, const char* key,
                         const char* default_value, char* buffer, unsigned size) {
     if (!buffer || size == 0) return 0;
-    uint16_t* wide = static_cast<uint16_t*>(malloc(static_cast<size_t>(size) * sizeof(uint16_t)));
-    uint32_t n = lookup_wide(text, section, key, default_value, wide, size);
+    // No value or default is longer than what is read of a file or a name, so
+    // a larger buffer changes nothing and needs no wide copy of its size.
+    const uint32_t wide_size = size < PROFILE_MAX_BYTES + 1 ? size : PROFILE_MAX_BYTES + 1;
+    uint16_t* wide = static_cast<uint16_t*>(malloc(wide_size * sizeof(uint16_t)));
+    uint32_t n = lookup_wide(text, section, key, default_value, wide, wide_size);
     for (uint32_t i = 0; i < n; i++) buffer[i] = wide_to_ansi(wide[i]);
     buffer[n] = 0;
     free(wide);
