@@ -145,9 +145,10 @@ bool find_key(const ProfileText* text, Span section, Span key, Span* value, bool
     return false;
 }
 
-// Copies at most size - 1 units and a NUL; a value quoted at both ends with the
-// same quote loses its quotes (the closing one only when it fitted). Returns
-// the units copied.
+// Copies at most size - 1 units and a NUL. A value quoted at both ends with the
+// same quote loses its opening quote, and, when the buffer holds at least the
+// rest, its last copied character (the closing quote once it fits), as on
+// Windows. Returns the units copied.
 uint32_t copy_entry(Span value, uint16_t* out, uint32_t size) {
     bool quoted = false;
     if (value.length >= 2 && (value.start[0] == '"' || value.start[0] == '\'') &&
