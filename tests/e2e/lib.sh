@@ -56,7 +56,8 @@ e2e_diff_pixels() {
 }
 
 # Waits up to $2 seconds for process $1 to end; prints its exit status, or
-# "timeout" when it is still running.
+# "timeout" when it is still running. The process must be a child of this
+# shell, so call it directly (redirect its output), never inside $(...).
 e2e_wait_exit() {
   local pid=$1 limit=${2:-20} i
   for i in $(seq 1 $((limit * 10))); do
