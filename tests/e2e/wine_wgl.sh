@@ -3,8 +3,9 @@
 # Usage: wine_wgl.sh KOOLLWGL.EXE SCENARIO
 #   play:       log on: the exact start-up log, the client area, the title
 #               (logo and prompt), Space starts a run, Escape quits with 0
-#   quit:       no kooll.ini: no log; Q, Alt+F4 and a window manager's close
-#               request each end with status 0
+#   quit:       no kooll.ini: no log; Q, Alt+F4, a window manager's close
+#               request and Escape in a run each end with status 0; a log
+#               that cannot be created does not stop the game
 #   fullscreen: a refused mode falls back to a window with the log line; the
 #               server's own mode runs full screen from (0, 0)
 #   no-glx:     an X server without GLX: the box "Error", then the log's fatal
@@ -94,6 +95,12 @@ scenario_quit() {
   wine_wait_exit 20
   check "Alt+F4 ends with status 0 (got $exit_status)" [ "$exit_status" = 0 ]
   check "log=yes writes no log" [ ! -e "$dir/koollwgl.log" ]
+
+  # A log that cannot be created: the game starts all the same.
+  wine_start_window "[window]"$'\n'"log=1"$'\n' folder || return
+  wine_key Escape
+  wine_wait_exit 20
+  check "no room for the log: runs, Escape ends with status 0 (got $exit_status)" [ "$exit_status" = 0 ]
 
   # The close button of a window manager: WM_DELETE_WINDOW.
   wine_start_window "" || return

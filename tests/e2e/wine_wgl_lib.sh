@@ -41,13 +41,18 @@ wine_cleanup() {
 }
 
 # Starts the program in a fresh folder holding the given kooll.ini (none when
-# empty) and, when a second text is given, a koollwgl.log left from before.
+# empty) and, when a second text is given, a koollwgl.log left from before
+# ("folder": a folder of that name, so that no log can be created).
 # Sets game_pid and dir. Output goes to files: Wine's services would hold a
 # pipe open.
 wine_start() {
   dir=$(mktemp -d -p "$work" run.XXXX)
-  [ -n "$1" ] && printf '%s' "$1" >"$dir/kooll.ini"
-  [ -n "${2:-}" ] && printf '%s\n' "$2" >"$dir/koollwgl.log"
+  [ -z "$1" ] || printf '%s' "$1" >"$dir/kooll.ini"
+  case ${2:-} in
+    "") ;;
+    folder) mkdir "$dir/koollwgl.log" ;;
+    *) printf '%s\n' "$2" >"$dir/koollwgl.log" ;;
+  esac
   (cd "$dir" && exec wine "$exe" >"$dir/stdout" 2>"$dir/stderr" </dev/null) &
   game_pid=$!
 }
