@@ -2,9 +2,12 @@
 # tiny X client that asks a window to close as a window manager would.
 if(KOOLL_TARGET STREQUAL native)
   find_package(X11)
-  if(X11_FOUND)
+  if(X11_FOUND AND X11_Xfixes_FOUND)
     add_executable(x_close_request x_close_request.c)
     target_link_libraries(x_close_request PRIVATE X11::X11)
+    # Whether the cursor the X server shows at the pointer has visible pixels.
+    add_executable(x_cursor_shown x_cursor_shown.c)
+    target_link_libraries(x_cursor_shown PRIVATE X11::X11 X11::Xfixes)
   endif()
 
   # The samples of an embedded sound, to find in what the audio device played.
@@ -31,8 +34,7 @@ if(KOOLL_TARGET STREQUAL native)
         foreach(scenario IN LISTS scenarios)
           add_test(NAME e2e.${program}.${scenario}
                    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/native.sh $<TARGET_FILE:${program}>
-                           ${renderer} ${scenario} $<TARGET_FILE:x_close_request>
-                           $<TARGET_FILE:sound_samples> $<TARGET_FILE:glide_no_board>)
+                           ${renderer} ${scenario} $<TARGET_FILE_DIR:x_close_request>)
           set_tests_properties(e2e.${program}.${scenario} PROPERTIES LABELS e2e TIMEOUT 240)
         endforeach()
       endif()

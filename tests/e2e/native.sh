@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # End to end for the native programs in a private Xvfb: window, log, keys,
 # pictures, minimise and restore, every way out, full screen and failures.
-# Usage: native.sh PROGRAM gl|glide SCENARIO CLOSE-HELPER [SAMPLES-TOOL NO-BOARD-GLIDE]
+# Usage: native.sh PROGRAM gl|glide SCENARIO HELPERS
 #   SCENARIO: play | quit | fullscreen | sound | failure
+#   HELPERS: the folder of x_close_request, x_cursor_shown, sound_samples and
+#   no_board/libglide2x.so
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 source "$here/native_lib.sh"
 
-prog=$(realpath "$1") renderer=$2 scenario=$3 close_helper=$(realpath "$4")
+prog=$(realpath "$1") renderer=$2 scenario=$3 helpers=$(realpath "$4")
 [ -x "$prog" ] || { echo "no program at $prog" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -21,6 +23,12 @@ scenario_play() {
     SDL_EVENT_LOGGING=1 native_start "$ini" || return
     check "client area 640x480 at (100, 100)" [ "$(e2e_geometry "$win")" = "100 100 640 480" ]
     check "no sizing border (fixed size hints)" native_fixed_size "$win" 640 480
+    xdotool mousemove 400 300
+    sleep 0.3
+    check "no mouse cursor over the window" [ "$("$helpers/x_cursor_shown")" = 0 ]
+    xdotool mousemove 1000 900
+    sleep 0.3
+    check "the cursor outside it is shown" [ "$("$helpers/x_cursor_shown")" -gt 0 ]
     if [ "$renderer" = gl ]; then
         native_check_gl_log "$dir/koollwgl.log" "Size: width=640, height=480, fullscreen=false"
     else
@@ -49,8 +57,8 @@ scenario_play() {
     xdotool key --window "$win" Down
     y2=$(native_marker_moved "$y1" "$work/down.png")
     echo "marker rows: start $y0, after Up $y1, after Down $y2"
-    check "Up moves the marker higher" [ "$y1" -lt "$((y0 - 5))" ]
-    check "Down brings it back" [ "$y2" -gt "$((y1 + 5))" ]
+    check "Up moves the marker a ring higher" [ "$y1" -lt "$((y0 - 40))" ]
+    check "Down brings it back" [ "$y2" -gt "$((y1 + 40))" ]
 
     # Minimised (unmapped, as a window manager iconifies) and restored.
     xdotool windowunmap "$win"
@@ -80,7 +88,7 @@ scenario_quit() {
     native_start "" || return
     sleep 1
     check "the window takes close requests" native_has_protocol "$win" WM_DELETE_WINDOW
-    "$close_helper" "$win"
+    "$helpers/x_close_request" "$win"
     native_wait_exit "$pid" 20
     check "a close request ends with status 0" [ "$exit_status" = 0 ]
 
@@ -134,9 +142,9 @@ scenario_fullscreen() {
 # The disk audio driver writes what the device was given: Space after the
 # cooldown starts the swell, and the first column boundary a step sound.
 scenario_sound() {
-    local samples_tool=$(realpath "$5") slot
+    local slot
     for slot in 0 1 2 3 4; do
-        "$samples_tool" "$slot" >"$work/samples$slot.raw" || { fail "samples of slot $slot"; return; }
+        "$helpers/sound_samples" "$slot" >"$work/samples$slot.raw" || { fail "samples of slot $slot"; return; }
     done
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" native_start "" || return
     sleep 3.5
@@ -156,8 +164,7 @@ scenario_sound() {
 # koollglide binds its Glide library by name, beside itself: without one it
 # does not start; with one that has no board it gives up on standard error.
 glide_failure() {
-    local stub status
-    stub=$(realpath "$6")
+    local stub=$helpers/no_board/libglide2x.so status
     e2e_start_x || { fail "Xvfb starts"; return; }
     dir=$(mktemp -d -p "$work")
     cp "$prog" "$dir/koollglide"
@@ -185,7 +192,7 @@ glide_failure() {
 
 scenario_failure() {
     if [ "$renderer" = glide ]; then
-        glide_failure "$@"
+        glide_failure
         return
     fi
     local status
@@ -237,5 +244,5 @@ scenario_failure() {
 if [ "$scenario" != failure ]; then
     e2e_start_x || exit 1
 fi
-"scenario_$scenario" "$@"
+"scenario_$scenario"
 native_summary

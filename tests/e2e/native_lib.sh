@@ -142,14 +142,15 @@ native_marker_y() {
 }
 
 # Takes screenshots of $win into $2 for up to 8 seconds until the marker's row
-# differs from $1 by more than 5 pixels; prints the last row seen.
+# differs from $1 by more than 40 pixels, about half the way to the next ring
+# (while the board turns the marker sways by much less); prints the last row.
 native_marker_moved() {
     local i y=$1
     for i in $(seq 1 27); do
         sleep 0.3
         e2e_shot "$win" "$2"
         y=$(native_marker_y "$2")
-        [ "$y" -lt "$(($1 - 5))" ] || [ "$y" -gt "$(($1 + 5))" ] && break
+        [ "$y" -lt "$(($1 - 40))" ] || [ "$y" -gt "$(($1 + 40))" ] && break
     done
     echo "$y"
 }
