@@ -239,6 +239,22 @@ scenario_failure() {
         [ "$(tail -n 1 "$dir/koollwgl.log")" = "Fatal error: Could not find suitable pixel format (exiting)" ]
     check "the configuration lines came before" \
         [ "$(head -n 1 "$dir/koollwgl.log")" = "== Configuration from kooll.ini ==" ]
+
+    # A window wider than an X server can make.
+    dir=$(mktemp -d -p "$work")
+    printf '[window]\nwidth=100000\nlog=1\n' >"$dir/kooll.ini"
+    (cd "$dir" && exec "$prog" 2>"$dir/stderr") &
+    pid=$!
+    if box=$(native_find_window Error 20); then
+        pass "too wide: the box Error appears"
+        xdotool key --window "$box" Return 2>/dev/null
+    else
+        fail "too wide: the box Error appears"
+    fi
+    native_wait_exit "$pid" 20
+    check "too wide: status 1" [ "$exit_status" = 1 ]
+    check "too wide: the fatal line ends the log" \
+        [ "$(tail -n 1 "$dir/koollwgl.log")" = "Fatal error: Failed to create window (exiting)" ]
 }
 
 if [ "$scenario" != failure ]; then
