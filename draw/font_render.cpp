@@ -37,9 +37,11 @@ void measure(const Font* font, const char* text, int* width, int* height) {
     *height = h;
 }
 
-// Walks the text and stores every glyph pixel through the palette, `bytes`
-// per pixel; glyphs sit at the top of the block.
-void rasterize(const Font* font, const char* text, uint8_t* block, int width, int bytes,
+// Walks the text and stores every glyph pixel through the palette, BYTES per
+// pixel; glyphs sit at the top of the block. BYTES is fixed at compile time so
+// that each texel is one plain store, not a copy of unknown length.
+template <int BYTES>
+void rasterize(const Font* font, const char* text, uint8_t* block, int width,
                const uint8_t (*palette)[4]) {
     int pen = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
@@ -48,9 +50,9 @@ void rasterize(const Font* font, const char* text, uint8_t* block, int width, in
         const uint8_t* glyph = font->pixels + font->glyph_index[c];
         const int gw = font->widths[c];
         for (int row = 0; row < font->heights[c]; ++row) {
-            uint8_t* out = block + (static_cast<size_t>(row) * width + pen) * bytes;
-            for (int col = 0; col < gw; ++col, out += bytes)
-                std::memcpy(out, palette[glyph[row * gw + col]], bytes);
+            uint8_t* out = block + (static_cast<size_t>(row) * width + pen) * BYTES;
+            const uint8_t* in = glyph + row * gw;
+            for (int col = 0; col < gw; ++col, out += BYTES) std::memcpy(out, palette[in[col]], BYTES);
         }
         pen += gw + font->spacings[c];
     }
@@ -70,7 +72,7 @@ uint8_t* font_render_rgba(const Font* font, const char* text, int* width, int* h
     measure(font, text, width, height);
     const size_t bytes = static_cast<size_t>(*width) * static_cast<size_t>(*height) * 4u;
     uint8_t* block = static_cast<uint8_t*>(draw_calloc(bytes ? bytes : 1, 1));
-    rasterize(font, text, block, *width, 4, RGBA_PALETTE);
+    rasterize<4>(font, text, block, *width, RGBA_PALETTE);
     return block;
 }
 
@@ -79,7 +81,7 @@ uint8_t* font_render_gray(const Font* font, const char* text, int* width, int* h
     if (*width == 0 || *height == 0) return nullptr;
     const size_t bytes = static_cast<size_t>(*width) * static_cast<size_t>(*height);
     uint8_t* block = static_cast<uint8_t*>(draw_calloc(bytes, 1));
-    rasterize(font, text, block, *width, 1, GRAY_PALETTE);
+    rasterize<1>(font, text, block, *width, GRAY_PALETTE);
     return block;
 }
 

@@ -17,17 +17,27 @@ static int hole(int lane, int step) {
 
 // Fewest holes met on the way through `depth` columns from `lane` at `step`,
 // one lane change at most per column; each change costs a little, so that the
-// player stays put when nothing is gained.
+// player stays put when nothing is gained. Worked out from the far end back,
+// one column at a time, so each (column, lane) is costed once.
 static int path_cost(int lane, int step, int direction, int depth) {
-    if (depth == 0) return 0;
-    int best = NO_PATH;
-    for (int next = lane - 1; next <= lane + 1; ++next) {
-        if (next < 0 || next >= LANE_COUNT) continue;
-        int here = hole(next, step + direction) * 1000 + (next != lane ? 1 : 0);
-        int cost = here + path_cost(next, step + direction, direction, depth - 1);
-        if (cost < best) best = cost;
+    if (depth <= 0) return 0;
+    // ahead[l]: the cost from lane l at the column reached so far to the end.
+    int ahead[LANE_COUNT] = {};
+    for (int k = depth; k >= 1; --k) {
+        const int column_step = step + k * direction;   // the column entered at this depth
+        int from[LANE_COUNT];
+        for (int l = 0; l < LANE_COUNT; ++l) {
+            int best = NO_PATH;
+            for (int next = l - 1; next <= l + 1; ++next) {
+                if (next < 0 || next >= LANE_COUNT) continue;
+                int cost = hole(next, column_step) * 1000 + (next != l ? 1 : 0) + ahead[next];
+                if (cost < best) best = cost;
+            }
+            from[l] = best;
+        }
+        for (int l = 0; l < LANE_COUNT; ++l) ahead[l] = from[l];
     }
-    return best;
+    return ahead[lane];
 }
 
 // The lane to latch at the next column when the board turns in `direction`.
