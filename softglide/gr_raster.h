@@ -36,12 +36,26 @@ struct GrSpanPlanes {
     GrPlane s, t, q;
 };
 
-// Fills pixels x0..x1-1 of one row. `flat` means all four colour planes are
-// constant and no texel is read.
+// The combine presets as one formula per pixel, with It the iterated colour
+// and T the texel: colour = min(255, Tc * Ic / 255 + It.a if added), alpha =
+// Ta * Ia / 255, where a factor left out of the preset counts as 255.
+struct GrMix {
+    bool colour_zero;
+    bool colour_texel, colour_iterated, add_alpha;
+    bool alpha_texel, alpha_iterated;
+};
+
+// Fills pixels x0..x1-1 of one row, chosen by gr_span_prepare for the triangle.
 struct GrSpanFill {
-    void (*fill)(const GrSpanFill* self, uint16_t* row, int y, int x0, int x1);
+    using Fill = void (*)(const GrSpanFill* self, uint16_t* row, int y, int x0, int x1);
+    Fill fill;
     const GrShade* shade;
     const GrSpanPlanes* planes;
+    GrMix mix;
+    int iterated[4];         // constant colour and alpha: r, g, b, a
+    // ARGB 1555 texels under a constant colour: the mixed result of each 5-bit
+    // channel value (red, green, blue) and of each alpha bit.
+    uint8_t texel_table[3 * 32 + 2];
     uint16_t value;          // flat and opaque: the pixel to store
     const uint16_t* lut;     // flat and blended: 32 red, 64 green, 32 blue entries
 };

@@ -11,6 +11,36 @@ struct Rgba {
     int r, g, b, a;
 };
 
+GrMix mix_of(const GrShade& shade) {
+    GrMix m = {};
+    switch (shade.color_combine) {
+    case GR_COLORCOMBINE_ZERO: m.colour_zero = true; break;
+    case GR_COLORCOMBINE_DECAL_TEXTURE: m.colour_texel = true; break;
+    case GR_COLORCOMBINE_TEXTURE_TIMES_ITRGB: m.colour_texel = m.colour_iterated = true; break;
+    case GR_COLORCOMBINE_TEXTURE_TIMES_ITRGB_ADD_ALPHA:
+        m.colour_texel = m.colour_iterated = m.add_alpha = true;
+        break;
+    default: m.colour_iterated = true; break;  // GR_COLORCOMBINE_ITRGB
+    }
+    switch (shade.alpha_source) {
+    case GR_ALPHASOURCE_TEXTURE_ALPHA: m.alpha_texel = true; break;
+    case GR_ALPHASOURCE_TEXTURE_ALPHA_TIMES_ITERATED_ALPHA: m.alpha_texel = m.alpha_iterated = true; break;
+    default: m.alpha_iterated = true; break;  // GR_ALPHASOURCE_ITERATED_ALPHA
+    }
+    return m;
+}
+
+inline int mix_channel(const GrMix& m, int texel, int iterated, int alpha) {
+    const int c = gr_div255((m.colour_texel ? texel : 255) * (m.colour_iterated ? iterated : 255));
+    return m.colour_zero ? 0 : gr_min255(c + (m.add_alpha ? alpha : 0));
+}
+
+inline Rgba mix(const GrMix& m, const Rgba& it, const Rgba& t) {
+    return {mix_channel(m, t.r, it.r, it.a), mix_channel(m, t.g, it.g, it.a),
+            mix_channel(m, t.b, it.b, it.a),
+            gr_div255((m.alpha_texel ? t.a : 255) * (m.alpha_iterated ? it.a : 255))};
+}
+
 int blend_factor(GrAlphaBlendFnc_t f, int alpha) {
     switch (f) {
     case GR_BLEND_ZERO: return 0;
@@ -21,15 +51,28 @@ int blend_factor(GrAlphaBlendFnc_t f, int alpha) {
 }
 
 // One channel of source * fs + buffer * fd, rounded once where the sum allows.
-int blend_channel(int s, int d, int fs, int fd) {
+inline int blend_channel(int s, int d, int fs, int fd) {
     const int x = s * fs + d * fd;
     if (x <= 65535) return gr_min255(gr_div255(x));
     return gr_min255(gr_div255(s * fs) + gr_div255(d * fd));
 }
 
-uint16_t blend_pixel(const Rgba& src, uint16_t dst, GrAlphaBlendFnc_t sf, GrAlphaBlendFnc_t df) {
-    const int fs = blend_factor(sf, src.a);
-    const int fd = blend_factor(df, src.a);
+// How a pixel meets the buffer: stored as it is, laid over it by its alpha
+// (the game's blend), or any other pair of factors.
+enum Blend { BLEND_REPLACE, BLEND_OVER, BLEND_OTHER };
+
+Blend blend_of(const GrShade& shade) {
+    if (shade.blend_src == GR_BLEND_ONE && shade.blend_dst == GR_BLEND_ZERO) return BLEND_REPLACE;
+    if (shade.blend_src == GR_BLEND_SRC_ALPHA && shade.blend_dst == GR_BLEND_ONE_MINUS_SRC_ALPHA)
+        return BLEND_OVER;
+    return BLEND_OTHER;
+}
+
+template <int BLEND>
+inline uint16_t blend_pixel(const Rgba& src, uint16_t dst, const GrShade& shade) {
+    if (BLEND == BLEND_REPLACE) return gr_pack565(src.r, src.g, src.b);
+    const int fs = BLEND == BLEND_OVER ? src.a : blend_factor(shade.blend_src, src.a);
+    const int fd = BLEND == BLEND_OVER ? 255 - src.a : blend_factor(shade.blend_dst, src.a);
     if (fd == 0) return gr_pack565(gr_div255(src.r * fs), gr_div255(src.g * fs), gr_div255(src.b * fs));
     const int dr = gr_expand5(dst >> 11), dg = gr_expand6((dst >> 5) & 63), db = gr_expand5(dst & 31);
     return gr_pack565(blend_channel(src.r, dr, fs, fd), blend_channel(src.g, dg, fs, fd),
@@ -38,7 +81,7 @@ uint16_t blend_pixel(const Rgba& src, uint16_t dst, GrAlphaBlendFnc_t sf, GrAlph
 
 // Texel index along one side: floor, then clamped or wrapped (sides are powers of two).
 // NaN, infinities and far-away coordinates are pinned before the conversion.
-int texel_index(double u, int size, bool clamp) {
+inline int texel_index(double u, int size, bool clamp) {
     constexpr double LIMIT = 1073741824.0;
     if (!(u > -LIMIT)) u = -LIMIT;
     if (u > LIMIT) u = LIMIT;
@@ -48,9 +91,7 @@ int texel_index(double u, int size, bool clamp) {
     return i & (size - 1);
 }
 
-Rgba texel_at(const GrTexelSource& tex, double s, double t) {
-    const int x = texel_index(s * tex.scale, tex.width, tex.clamp_s);
-    const int y = texel_index(t * tex.scale, tex.height, tex.clamp_t);
+inline Rgba decode(const GrTexelSource& tex, int x, int y) {
     uint16_t v;
     memcpy(&v, tex.texels + 2 * (static_cast<size_t>(y) * tex.width + x), 2);
     switch (tex.format) {
@@ -64,28 +105,31 @@ Rgba texel_at(const GrTexelSource& tex, double s, double t) {
     }
 }
 
-// The colour combine preset and the alpha source: It iterated, T the texel.
-Rgba combine(const GrShade& shade, const Rgba& it, const Rgba& t) {
-    Rgba out;
-    switch (shade.color_combine) {
-    case GR_COLORCOMBINE_ZERO: out.r = out.g = out.b = 0; break;
-    case GR_COLORCOMBINE_DECAL_TEXTURE: out.r = t.r, out.g = t.g, out.b = t.b; break;
-    case GR_COLORCOMBINE_TEXTURE_TIMES_ITRGB:
-        out.r = gr_div255(t.r * it.r), out.g = gr_div255(t.g * it.g), out.b = gr_div255(t.b * it.b);
-        break;
-    case GR_COLORCOMBINE_TEXTURE_TIMES_ITRGB_ADD_ALPHA:
-        out.r = gr_min255(gr_div255(t.r * it.r) + it.a);
-        out.g = gr_min255(gr_div255(t.g * it.g) + it.a);
-        out.b = gr_min255(gr_div255(t.b * it.b) + it.a);
-        break;
-    default: out.r = it.r, out.g = it.g, out.b = it.b; break;
-    }
-    switch (shade.alpha_source) {
-    case GR_ALPHASOURCE_TEXTURE_ALPHA: out.a = t.a; break;
-    case GR_ALPHASOURCE_TEXTURE_ALPHA_TIMES_ITERATED_ALPHA: out.a = gr_div255(t.a * it.a); break;
-    default: out.a = it.a; break;
-    }
-    return out;
+inline Rgba texel_at(const GrTexelSource& tex, double s, double t) {
+    return decode(tex, texel_index(s * tex.scale, tex.width, tex.clamp_s),
+                  texel_index(t * tex.scale, tex.height, tex.clamp_t));
+}
+
+// Affine texture coordinates across a span, in texels with 16 fraction bits.
+// Usable when the coordinate stays within +-2^30 texels at both ends of the
+// span (always, for coordinates the triangle set-up has pinned).
+struct TexelStep {
+    int64_t at, step;
+};
+
+bool texel_step(double start, double step, int count, double scale, TexelStep* out) {
+    constexpr double LIMIT = 1073741824.0;
+    const double u0 = start * scale, du = step * scale, u1 = u0 + du * count;
+    if (!(u0 > -LIMIT && u0 < LIMIT && u1 > -LIMIT && u1 < LIMIT)) return false;
+    out->at = static_cast<int64_t>(u0 * 65536.0);
+    out->step = static_cast<int64_t>(du * 65536.0);
+    return true;
+}
+
+inline int texel_fixed(int64_t u, int size, bool clamp) {
+    const int64_t i = u >> 16;  // floor
+    if (clamp) return i < 0 ? 0 : (i >= size ? size - 1 : static_cast<int>(i));
+    return static_cast<int>(i & (size - 1));
 }
 
 double at(const GrPlane& p, int x, int y) {
@@ -107,32 +151,96 @@ void fill_lut(const GrSpanFill* self, uint16_t* row, int, int x0, int x1) {
     }
 }
 
-void fill_general(const GrSpanFill* self, uint16_t* row, int y, int x0, int x1) {
+// Every other triangle, pixel by pixel; the variants leave out the iterators
+// and the texel fetch where the triangle has no use for them, and TABLE reads
+// the mixed colour of ARGB 1555 texels from the triangle's texel table.
+template <bool GOURAUD, bool FETCH, bool PERSPECTIVE, bool TABLE, int BLEND>
+void fill_pixels(const GrSpanFill* self, uint16_t* row, int y, int x0, int x1) {
     const GrShade& shade = *self->shade;
     const GrSpanPlanes& p = *self->planes;
-    double r = at(p.r, x0, y), g = at(p.g, x0, y), b = at(p.b, x0, y), a = at(p.a, x0, y);
-    double s = at(p.s, x0, y), t = at(p.t, x0, y), q = at(p.q, x0, y);
-    const Rgba zero = {0, 0, 0, 0};
-    for (int x = x0; x < x1; ++x) {
-        const Rgba it = {gr_byte(r), gr_byte(g), gr_byte(b), gr_byte(a)};
-        Rgba texel = zero;
-        if (shade.fetch) {
-            double ss = s, tt = t;
-            if (shade.perspective) {
-                // Behind the eye or at infinity there is no meaningful texel.
-                if (q > 1e-30) {
-                    ss = s / q;
-                    tt = t / q;
-                } else {
-                    ss = tt = 0.0;
-                }
-            }
-            texel = texel_at(shade.texture, ss, tt);
-        }
-        row[x] = blend_pixel(combine(shade, it, texel), row[x], shade.blend_src, shade.blend_dst);
-        r += p.r.dx, g += p.g.dx, b += p.b.dx, a += p.a.dx;
-        s += p.s.dx, t += p.t.dx, q += p.q.dx;
+    const GrMix m = self->mix;
+    double r = 0, g = 0, b = 0, a = 0, s = 0, t = 0, q = 0;
+    if (GOURAUD) r = at(p.r, x0, y), g = at(p.g, x0, y), b = at(p.b, x0, y), a = at(p.a, x0, y);
+    if (FETCH) s = at(p.s, x0, y), t = at(p.t, x0, y);
+    if (PERSPECTIVE) q = at(p.q, x0, y);
+    Rgba it = {self->iterated[0], self->iterated[1], self->iterated[2], self->iterated[3]};
+    Rgba texel = {0, 0, 0, 0};
+    const GrTexelSource& tex = shade.texture;
+    TexelStep u = {0, 0}, v = {0, 0};
+    bool fixed = false;
+    if (FETCH && !PERSPECTIVE) {
+        const int n = x1 - x0;
+        fixed = texel_step(s, p.s.dx, n, tex.scale, &u) && texel_step(t, p.t.dx, n, tex.scale, &v);
     }
+    for (int x = x0; x < x1; ++x) {
+        if (GOURAUD) {
+            it = {gr_byte(r), gr_byte(g), gr_byte(b), gr_byte(a)};
+            r += p.r.dx, g += p.g.dx, b += p.b.dx, a += p.a.dx;
+        }
+        if (FETCH) {
+            if (PERSPECTIVE) {
+                // Behind the eye or at infinity there is no meaningful texel.
+                const bool seen = q > 1e-30;
+                texel = texel_at(tex, seen ? s / q : 0.0, seen ? t / q : 0.0);
+                q += p.q.dx;
+            } else if (fixed && TABLE) {
+                const int tx = texel_fixed(u.at, tex.width, tex.clamp_s);
+                const int ty = texel_fixed(v.at, tex.height, tex.clamp_t);
+                u.at += u.step, v.at += v.step;
+                uint16_t w;
+                memcpy(&w, tex.texels + 2 * (static_cast<size_t>(ty) * tex.width + tx), 2);
+                const uint8_t* table = self->texel_table;
+                const Rgba src = {table[(w >> 10) & 31], table[32 + ((w >> 5) & 31)], table[64 + (w & 31)],
+                                  table[96 + (w >> 15)]};
+                if (BLEND == BLEND_OVER && src.a == 0) continue;
+                row[x] = blend_pixel<BLEND>(src, row[x], shade);
+                continue;
+            } else if (fixed) {
+                texel = decode(tex, texel_fixed(u.at, tex.width, tex.clamp_s),
+                               texel_fixed(v.at, tex.height, tex.clamp_t));
+                u.at += u.step, v.at += v.step;
+            } else {
+                texel = texel_at(tex, s, t);
+            }
+            s += p.s.dx, t += p.t.dx;
+        }
+        const Rgba src = mix(m, it, texel);
+        // Laid over by alpha 0 leaves the pixel exactly as it was.
+        if (BLEND == BLEND_OVER && src.a == 0) continue;
+        row[x] = blend_pixel<BLEND>(src, row[x], shade);
+    }
+}
+
+template <bool GOURAUD, bool FETCH, bool PERSPECTIVE, bool TABLE>
+GrSpanFill::Fill pixels_for(Blend blend) {
+    switch (blend) {
+    case BLEND_REPLACE: return fill_pixels<GOURAUD, FETCH, PERSPECTIVE, TABLE, BLEND_REPLACE>;
+    case BLEND_OVER: return fill_pixels<GOURAUD, FETCH, PERSPECTIVE, TABLE, BLEND_OVER>;
+    default: return fill_pixels<GOURAUD, FETCH, PERSPECTIVE, TABLE, BLEND_OTHER>;
+    }
+}
+
+GrSpanFill::Fill pixels_for(bool gouraud, bool fetch, bool perspective, bool table, Blend blend) {
+    if (!fetch)
+        return gouraud ? pixels_for<true, false, false, false>(blend)
+                       : pixels_for<false, false, false, false>(blend);
+    if (perspective)
+        return gouraud ? pixels_for<true, true, true, false>(blend)
+                       : pixels_for<false, true, true, false>(blend);
+    if (table) return pixels_for<false, true, false, true>(blend);
+    return gouraud ? pixels_for<true, true, false, false>(blend)
+                   : pixels_for<false, true, false, false>(blend);
+}
+
+void build_texel_table(GrSpanFill* fill, const Rgba& it) {
+    for (int v = 0; v < 32; ++v) {
+        const int c = gr_expand5(v);
+        fill->texel_table[v] = static_cast<uint8_t>(mix_channel(fill->mix, c, it.r, it.a));
+        fill->texel_table[32 + v] = static_cast<uint8_t>(mix_channel(fill->mix, c, it.g, it.a));
+        fill->texel_table[64 + v] = static_cast<uint8_t>(mix_channel(fill->mix, c, it.b, it.a));
+    }
+    for (int bit = 0; bit < 2; ++bit)
+        fill->texel_table[96 + bit] = static_cast<uint8_t>(mix(fill->mix, it, Rgba{0, 0, 0, bit ? 255 : 0}).a);
 }
 
 // The last flat blend tables, kept while triangles of one colour follow each other.
@@ -171,13 +279,21 @@ bool constant(const GrPlane& p) {
 bool gr_span_prepare(GrSpanFill* fill, const GrShade* shade, const GrSpanPlanes* planes) {
     fill->shade = shade;
     fill->planes = planes;
-    fill->fill = fill_general;
-    const bool flat = !shade->fetch && constant(planes->r) && constant(planes->g) &&
-                      constant(planes->b) && constant(planes->a);
-    if (!flat) return true;
+    fill->mix = mix_of(*shade);
     const Rgba it = {gr_byte(planes->r.c), gr_byte(planes->g.c), gr_byte(planes->b.c),
                      gr_byte(planes->a.c)};
-    const Rgba src = combine(*shade, it, Rgba{0, 0, 0, 0});
+    fill->iterated[0] = it.r, fill->iterated[1] = it.g, fill->iterated[2] = it.b, fill->iterated[3] = it.a;
+    const bool gouraud = !(constant(planes->r) && constant(planes->g) && constant(planes->b) &&
+                           constant(planes->a));
+    if (gouraud || shade->fetch) {
+        const bool table = shade->fetch && !gouraud && !shade->perspective &&
+                           shade->texture.format == GR_TEXFMT_ARGB_1555;
+        if (table) build_texel_table(fill, it);
+        fill->fill = pixels_for(gouraud, shade->fetch, shade->perspective, table, blend_of(*shade));
+        return true;
+    }
+    // One colour over the whole triangle.
+    const Rgba src = mix(fill->mix, it, Rgba{0, 0, 0, 0});
     const int fs = blend_factor(shade->blend_src, src.a);
     const int fd = blend_factor(shade->blend_dst, src.a);
     if (fs == 0 && fd == 255) return false;

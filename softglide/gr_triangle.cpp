@@ -80,10 +80,67 @@ int clip_to_guard(Vertex* poly, int n) {
 
 // --- set-up and rows ----------------------------------------------------------
 
-struct Edge {
-    int64_t dx, dy;
-    int64_t row_value;  // edge function at pixel x = 0 of the current row, with the fill-rule bias
+// An edge that bounds the covered span on one side, walked down the rows. Its
+// edge function along a row is E(x) = value - 16*dy*x (value at pixel x = 0,
+// with the fill-rule bias) and the inner side is E >= 0: x <= value / (16*dy)
+// for dy > 0, x >= that for dy < 0. floor(value / (16*|dy|)) is kept as
+// quotient and remainder and stepped exactly, without a division per row.
+struct Walk {
+    int64_t quotient, remainder, divisor;
+    int64_t step_quotient, step_remainder;
 };
+
+int64_t floor_div(int64_t a, int64_t b) {  // b > 0
+    const int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+Walk walk_start(int64_t value, int64_t step, int64_t divisor) {
+    Walk w;
+    w.divisor = divisor;
+    w.quotient = floor_div(value, divisor);
+    w.remainder = value - w.quotient * divisor;
+    w.step_quotient = floor_div(step, divisor);
+    w.step_remainder = step - w.step_quotient * divisor;
+    return w;
+}
+
+inline void walk_next(Walk* w) {
+    w->quotient += w->step_quotient;
+    w->remainder += w->step_remainder;
+    const int64_t carry = w->remainder >= w->divisor;
+    w->quotient += carry;
+    w->remainder -= carry * w->divisor;
+}
+
+// The rows of one triangle and where their spans go.
+struct Rows {
+    int first, last;   // rows to fill
+    int left, right;   // columns on screen within the bounding box
+    uint16_t* buffer;
+    const GrSpanFill* fill;
+};
+
+// The covered span of each row lies between the nearest left and right bounds.
+template <int LEFTS, int RIGHTS>
+void walk_rows(const Rows& rows, const Walk* left_bounds, const Walk* right_bounds) {
+    Walk l[LEFTS], r[RIGHTS];
+    for (int i = 0; i < LEFTS; ++i) l[i] = left_bounds[i];
+    for (int i = 0; i < RIGHTS; ++i) r[i] = right_bounds[i];
+    uint16_t* row = rows.buffer + rows.first * GR_SCREEN_WIDTH;
+    for (int y = rows.first; y <= rows.last; ++y, row += GR_SCREEN_WIDTH) {
+        int64_t lo = rows.left, hi = rows.right;
+        for (int i = 0; i < LEFTS; ++i) {
+            lo = -l[i].quotient > lo ? -l[i].quotient : lo;
+            walk_next(&l[i]);
+        }
+        for (int i = 0; i < RIGHTS; ++i) {
+            hi = r[i].quotient < hi ? r[i].quotient : hi;
+            walk_next(&r[i]);
+        }
+        if (lo <= hi) rows.fill->fill(rows.fill, row, y, static_cast<int>(lo), static_cast<int>(hi) + 1);
+    }
+}
 
 int64_t to_fixed(double v) {
     return static_cast<int64_t>(floor(v * 16.0 + 0.5));
@@ -145,38 +202,45 @@ void raster(const Vertex* v0, const Vertex* v1, const Vertex* v2, const GrShade&
     // Edge a->b: E(p) = dx * (p.y - a.y) - dy * (p.x - a.x), positive inside.
     // A centre exactly on an edge belongs to the triangle only for top and left
     // edges, so a pixel on an edge shared by two triangles is drawn once.
-    Edge edges[3];
+    // Sloped edges bound the span on the left (dy < 0) or right (dy > 0); a
+    // horizontal one only limits the rows.
+    Walk lefts[2], rights[2];
+    int left_count = 0, right_count = 0;
+    int first = top, last = bottom;
     for (int i = 0; i < 3; ++i) {
         const int j = (i + 1) % 3;
-        Edge& e = edges[i];
-        e.dx = X[j] - X[i];
-        e.dy = Y[j] - Y[i];
-        const bool top_left = e.dy < 0 || (e.dy == 0 && e.dx > 0);
-        e.row_value = e.dx * (16 * static_cast<int64_t>(top) + 8 - Y[i]) - e.dy * (8 - X[i]) -
-                      (top_left ? 0 : 1);
-    }
-
-    uint16_t* row = gr_device.buffer[gr_device.back] + top * GR_SCREEN_WIDTH;
-    for (int y = top; y <= bottom; ++y, row += GR_SCREEN_WIDTH) {
-        // Along the row E(x) = row_value - 16 * dy * x; covered where all E >= 0.
-        int lo = left, hi = right;
-        for (Edge& e : edges) {
-            const double value = static_cast<double>(e.row_value);
-            e.row_value += 16 * e.dx;
-            if (e.dy == 0) {
-                if (value < 0) hi = -1;
-            } else if (e.dy > 0) {
-                const double limit = floor(value / (16.0 * static_cast<double>(e.dy)));
-                if (limit < lo) hi = -1;
-                else if (limit < hi) hi = static_cast<int>(limit);
-            } else {
-                const double limit = ceil(value / (16.0 * static_cast<double>(e.dy)));
-                if (limit > hi) hi = -1;
-                else if (limit > lo) lo = static_cast<int>(limit);
-            }
+        const int64_t dx = X[j] - X[i], dy = Y[j] - Y[i];
+        const bool top_left = dy < 0 || (dy == 0 && dx > 0);
+        const int64_t value =
+            dx * (16 * static_cast<int64_t>(top) + 8 - Y[i]) - dy * (8 - X[i]) - (top_left ? 0 : 1);
+        const int64_t step = 16 * dx;  // per row
+        if (dy > 0) {
+            rights[right_count++] = walk_start(value, step, 16 * dy);
+        } else if (dy < 0) {
+            lefts[left_count++] = walk_start(value, step, -16 * dy);
+        } else if (value < 0) {
+            // Inside only from the row n where value + step * n >= 0 on.
+            if (step <= 0) return;
+            const int64_t n = floor_div(-value + step - 1, step);
+            if (n > bottom - top) return;
+            first = top + static_cast<int>(n);
+        } else if (step < 0) {
+            // Inside up to the last row n where value + step * n >= 0.
+            const int64_t n = floor_div(value, -step);
+            if (n < bottom - top) last = top + static_cast<int>(n);
         }
-        if (lo <= hi) fill.fill(&fill, row, y, lo, hi + 1);
     }
+    Rows rows = {first, last, left, right, gr_device.buffer[gr_device.back], &fill};
+    for (int y = top; y < first; ++y) {
+        for (int i = 0; i < left_count; ++i) walk_next(&lefts[i]);
+        for (int i = 0; i < right_count; ++i) walk_next(&rights[i]);
+    }
+    if (left_count == 2)
+        walk_rows<2, 1>(rows, lefts, rights);
+    else if (right_count == 2)
+        walk_rows<1, 2>(rows, lefts, rights);
+    else
+        walk_rows<1, 1>(rows, lefts, rights);
 }
 
 bool needs_texel(const GrDevice& d) {
