@@ -174,6 +174,49 @@ TEST_F(ShadingTest, PointSamplingFloorsAndClampsOrWraps) {
     }
 }
 
+// The other 16-bit formats widen their channels like the frame buffer does, and
+// a texel times a colour that varies over the triangle follows both.
+TEST_F(ShadingTest, OtherTexelFormatsAndShadedTexels) {
+    struct Case {
+        const char* name;
+        GrTextureFormat_t format;
+        uint16_t texel;
+        GrColorCombineFnc_t combine;
+        float left_red, right_red;  // iterated red at x = 0 and x = 256
+        uint16_t at_left, at_right; // pixels 0 and 255 of the row
+    } cases[] = {
+        {"RGB 565 as it is", GR_TEXFMT_RGB_565, pack565(20, 40, 10), GR_COLORCOMBINE_DECAL_TEXTURE, 255, 255,
+         pack565(20, 40, 10), pack565(20, 40, 10)},
+        {"ARGB 4444 as it is", GR_TEXFMT_ARGB_4444, 0xF8C4, GR_COLORCOMBINE_DECAL_TEXTURE, 255, 255,
+         expect565(0x88, 0xCC, 0x44), expect565(0x88, 0xCC, 0x44)},
+        {"white texel times a red ramp", GR_TEXFMT_ARGB_1555, 0xFFFF, GR_COLORCOMBINE_TEXTURE_TIMES_ITRGB, 0, 256,
+         pack565(0, 63, 31), pack565(31, 63, 31)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        guTexMemReset();
+        const GrMipMapId_t id = guTexAllocateMemory(GR_TMU0, GR_MIPMAPLEVELMASK_BOTH, 256, 256, c.format,
+                                                    GR_MIPMAP_DISABLE, GR_LOD_256, GR_LOD_256, GR_ASPECT_1x1,
+                                                    GR_TEXTURECLAMP_CLAMP, GR_TEXTURECLAMP_CLAMP, 0, 0, 0.0f, FXFALSE);
+        ASSERT_NE(id, GR_NULL_MIPMAP_HANDLE);
+        const std::vector<uint16_t> texels(256 * 256, c.texel);
+        guTexDownloadMipMap(id, texels.data(), nullptr);
+        guTexSource(id);
+        guTexCombineFunction(GR_TMU0, GR_TEXTURECOMBINE_DECAL);
+        guColorCombineFunction(c.combine);
+        grBufferClear(0, 0, 0);
+        GrVertex v[4] = {textured(0, 0, 0, 0), textured(256, 0, 256, 0), textured(256, 8, 256, 256),
+                         textured(0, 8, 0, 256)};
+        v[0].r = v[3].r = c.left_red;
+        v[1].r = v[2].r = c.right_red;
+        draw(v[0], v[1], v[2]);
+        draw(v[0], v[2], v[3]);
+        const std::vector<uint16_t> pixels = read_buffer();
+        EXPECT_EQ(pixel_at(pixels, 0, 4), c.at_left);
+        EXPECT_EQ(pixel_at(pixels, 255, 4), c.at_right);
+    }
+}
+
 // Where 1/w differs between the corners, s/w and 1/w are interpolated and divided per pixel.
 TEST_F(ShadingTest, TextureCoordinatesFollowPerspective) {
     guColorCombineFunction(GR_COLORCOMBINE_DECAL_TEXTURE);
