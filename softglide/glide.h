@@ -221,8 +221,10 @@ FX_ENTRY void FX_CALL guAlphaSource(GrAlphaSource_t source);
 // Frees all texture memory handed out; earlier ids become invalid.
 FX_ENTRY void FX_CALL guTexMemReset(void);
 
-// Reserves texture memory for a texture (its size follows from the levels and
-// the aspect ratio); GR_NULL_MIPMAP_HANDLE when it does not fit.
+// Reserves room for a texture in the unit's 4 MB of texture memory (its size
+// follows from the levels, the aspect ratio and 16-bit texels: RGB 565, ARGB
+// 1555, ARGB 4444); GR_NULL_MIPMAP_HANDLE when it does not fit. Only the
+// largest level is sampled, point-sampled whatever the filters say.
 FX_ENTRY GrMipMapId_t FX_CALL guTexAllocateMemory(
     GrChipID_t tmu, FxU8 odd_even_mask, int width, int height, GrTextureFormat_t format,
     GrMipMapMode_t mipmap_mode, GrLOD_t smallest_lod, GrLOD_t largest_lod,

@@ -33,8 +33,9 @@ bool inside_guard(const Vertex& v) {
 
 // --- clipping of far vertices -------------------------------------------------
 
-// A triangle clipped by the four sides of the guard square has at most 7 corners.
-constexpr int MAX_CORNERS = 9;
+// A triangle clipped by the four sides of the guard square has at most 7
+// corners; the room to spare takes corners that rounding might add.
+constexpr int MAX_CORNERS = 16;
 
 double coord(const Vertex& v, int axis) {
     return axis == 0 ? v.x : v.y;
@@ -63,8 +64,8 @@ int clip_side(const Vertex* in, int n, Vertex* out, int axis, double bound, bool
         const Vertex& q = in[(i + 1) % n];
         const bool p_in = keep_above ? coord(p, axis) >= bound : coord(p, axis) <= bound;
         const bool q_in = keep_above ? coord(q, axis) >= bound : coord(q, axis) <= bound;
-        if (p_in) out[m++] = p;
-        if (p_in != q_in) out[m++] = cut(p, q, axis, bound);
+        if (p_in && m < MAX_CORNERS) out[m++] = p;
+        if (p_in != q_in && m < MAX_CORNERS) out[m++] = cut(p, q, axis, bound);
     }
     return m;
 }
