@@ -1,177 +1,132 @@
-// Benchmark of one composed frame: the rules, the scene and the render list,
-// over a back-end that only empties the list, for a title and an in-run frame;
-// and the heap blocks a steady in-run frame asks for.
+// Composing one frame of the game (rules, scene, render list) over a back-end
+// that only empties the list, for each of the suite's frames; the floor of each
+// (the same triangles and texts queued ready-made); the text rasterizer alone;
+// and the heap blocks of a steady frame.
 #include <benchmark/benchmark.h>
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
+#include <cstdio>
+#include <cstring>
 
-#include "draw/render_list.h"
-#include "game/game.h"
-#include "game/game_state.h"
-#include "host/headless/headless.h"
+#include "bench/bench_frames.h"
+#include "bench/bench_register.h"
+#include "bench/heap_count.h"
+#include "draw/font.h"
+#include "game/scene.h"
 #include "host/host.h"
-#include "tools/kooll_sim.h"
-
-// The malloc family of the whole binary goes through here, so every block
-// the frame asks for is seen, whoever asks.
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* __libc_calloc(size_t count, size_t size);
-extern "C" void* __libc_realloc(void* block, size_t size);
-extern "C" void __libc_free(void* block);
-
-namespace {
-bool counting;
-int64_t blocks;   // new blocks: malloc, calloc, and realloc from null
-int64_t regrown;  // realloc of a block already held
-}  // namespace
-
-extern "C" void* malloc(size_t size) {
-    if (counting) blocks += 1;
-    return __libc_malloc(size);
-}
-
-extern "C" void* calloc(size_t count, size_t size) {
-    if (counting) blocks += 1;
-    return __libc_calloc(count, size);
-}
-
-extern "C" void* realloc(void* block, size_t size) {
-    if (counting) (block ? regrown : blocks) += 1;
-    return __libc_realloc(block, size);
-}
-
-extern "C" void free(void* block) {
-    __libc_free(block);
-}
-
-// The back-end of this benchmark: draws nothing, frees what a flush frees.
-void backend_set_viewport(RenderList* list, int width, int height) {
-    list->width = width;
-    list->height = height;
-}
-
-namespace {
-int32_t flushed_triangles;
-int32_t flushed_texts;
-}  // namespace
-
-void backend_flush(RenderList* list) {
-    flushed_triangles = list->triangle_count;
-    flushed_texts = list->image_count;
-    for (int32_t i = 0; i < list->image_count; ++i) free(list->images[i].pixels);
-    list->triangle_count = 0;
-    list->image_count = 0;
-}
 
 namespace {
 
-// Everything one frame starts from, so the same frame can be composed again.
-struct Snapshot {
-    GameState state;
-    FrameRateMeter meter;
-    FrameValues values;
-    int32_t frame_index;
-    int32_t triangles;
-    int32_t texts;
-};
-
-Snapshot title;
-Snapshot in_run;
-
-Snapshot take() {
-    return {game, fps_meter, frame_values, headless_frame_count(), 0, 0};
-}
-
-void restore(const Snapshot& s) {
-    game = s.state;
-    fps_meter = s.meter;
-    frame_values = s.values;
-    headless_set_frame(s.frame_index);
-}
-
-bool steering;
-
-// Starts the game as game_main does and plays to a title frame (4 s in) and
-// to an in-run frame (60 s into a run, holes on the board), 60 frames a second,
-// with kooll-sim's careful player at the keys.
-void prepare() {
-    static bool ready = false;
-    if (ready) return;
-    ready = true;
-    HeadlessConfig config = headless_default_config();
-    config.keep_sounds = 0;
-    config.pump_hook = [](const HostCallbacks* callbacks, void*) {
-        if (steering) sim_autopilot_steer(callbacks);
-    };
-    headless_configure(&config);
-    game = GameState{};
-    fps_meter = FrameRateMeter{};
-    host_start(&game.width, &game.height);
-    game_list = render_list_create(game.width, game.height);
-    game_reset();
-    while (game.now < 4000) game_frame(&game_callbacks);
-    title = take();
-    on_start();   // Space, once the cooldown is over
-    steering = true;
-    while (game.run_start != -1 && game.now - game.run_start < 60000) game_frame(&game_callbacks);
-    steering = false;
-    if (game.run_start == -1) std::abort();   // the player lost the run: no in-run frame to compose
-    in_run = take();
-    // Each frame once more, so the list's arrays have grown to what it needs.
-    for (Snapshot* s : {&title, &in_run}) {
-        restore(*s);
-        game_frame(&game_callbacks);
-        s->triangles = flushed_triangles;
-        s->texts = flushed_texts;
+// Each text costs two blocks a frame, the rasterized one and the list's copy;
+// the triangle array is only regrown by a frame larger than any before.
+void check_heap(benchmark::State& state, int which) {
+    const int32_t texts = static_cast<int32_t>(bench_frame(which).requests.images.size());
+    bench_frame_restore(which);
+    heap_count_begin();
+    game_frame(&game_callbacks);
+    const HeapCount seen = heap_count_end();
+    state.counters["heap_blocks"] = static_cast<double>(seen.blocks);
+    state.counters["heap_regrown"] = static_cast<double>(seen.regrown);
+    state.counters["heap_budget"] = 2.0 * texts;
+    if (seen.blocks != 2 * texts || seen.regrown != 0) {
+        bench_fail("a composed frame asked for more heap blocks than its texts");
+        state.SkipWithError("heap blocks over budget");
     }
 }
 
-void compose(benchmark::State& state, const Snapshot& snapshot) {
-    prepare();
+void frame_counters(benchmark::State& state, int which) {
+    state.counters["triangles"] = static_cast<double>(bench_frame(which).requests.triangles.size());
+    state.counters["texts"] = static_cast<double>(bench_frame(which).requests.images.size());
+    state.counters["texels"] = static_cast<double>(bench_frame_texels(which));
+}
+
+void BM_Compose(benchmark::State& state, int which) {
+    if (!bench_frames_ready()) {
+        state.SkipWithError("no frames");
+        return;
+    }
+    bench_use_backend(BACKEND_NONE);
     for (auto _ : state) {
-        restore(snapshot);
+        bench_frame_restore(which);
         game_frame(&game_callbacks);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["triangles"] = snapshot.triangles;
-    state.counters["texts"] = snapshot.texts;
+    frame_counters(state, which);
+    check_heap(state, which);
 }
 
-void BM_ComposeTitleFrame(benchmark::State& state) {
-    compose(state, title);
-}
-
-void BM_ComposeInRunFrame(benchmark::State& state) {
-    compose(state, in_run);
-}
-
-// Heap blocks of one steady in-run frame; the texts' two pixel blocks each
-// (the rasterized text and the list's copy) are all there should be.
-void BM_InRunFrameHeapBlocks(benchmark::State& state) {
-    prepare();
-    int64_t frames = 0;
-    blocks = 0;
-    regrown = 0;
-    for (auto _ : state) {
-        restore(in_run);
-        counting = true;
-        game_frame(&game_callbacks);
-        counting = false;
-        frames += 1;
+// The floor: only writing the frame's triangles and texels into the list, with
+// every value already worked out, and emptying it again.
+void BM_ComposeFloor(benchmark::State& state, int which) {
+    if (!bench_frames_ready()) {
+        state.SkipWithError("no frames");
+        return;
     }
-    state.counters["blocks_per_frame"] = static_cast<double>(blocks) / static_cast<double>(frames);
-    state.counters["regrown_per_frame"] = static_cast<double>(regrown) / static_cast<double>(frames);
-    state.counters["texts"] = in_run.texts;
-    state.counters["expected_blocks"] = 2.0 * in_run.texts;
-    if (blocks != 2 * in_run.texts * frames || regrown != 0) state.SkipWithError("a steady frame allocated more than its texts");
+    bench_use_backend(BACKEND_NONE);
+    for (auto _ : state) {
+        bench_frame_queue(game_list, which);
+        backend_flush(game_list);
+        benchmark::ClobberMemory();
+    }
+    frame_counters(state, which);
+}
+
+// The longest text of the title screen.
+const char* longest_title_text() {
+    static char version[TEXT_BUFFER_SIZE];
+    std::snprintf(version, sizeof version, "v1.2 (Oct 2021) %s", host_renderer_tag());
+    const char* longest = version;
+    for (const char* line : credit_lines)
+        if (std::strlen(line) > std::strlen(longest)) longest = line;
+    return longest;
+}
+
+void BM_RenderListText(benchmark::State& state) {
+    if (!bench_frames_ready()) {
+        state.SkipWithError("no frames");
+        return;
+    }
+    bench_use_backend(BACKEND_NONE);
+    const char* text = longest_title_text();
+    state.SetLabel(text);
+    for (auto _ : state) {
+        render_list_text(game_list, text, 3.0f, 0.8f, 0.5f, 0.6f, 0.0f, 0.0f);
+        backend_flush(game_list);
+    }
+    heap_count_begin();
+    render_list_text(game_list, text, 3.0f, 0.8f, 0.5f, 0.6f, 0.0f, 0.0f);
+    backend_flush(game_list);
+    const HeapCount seen = heap_count_end();
+    state.counters["heap_blocks"] = static_cast<double>(seen.blocks);
+    state.counters["texels"] = 8.0 * 8.0 * static_cast<double>(std::strlen(text));
+    if (seen.blocks != 2) {
+        bench_fail("a text asked for more than its two pixel blocks");
+        state.SkipWithError("heap blocks over budget");
+    }
+}
+
+void BM_FontRenderRgba(benchmark::State& state) {
+    if (!bench_frames_ready()) {
+        state.SkipWithError("no frames");
+        return;
+    }
+    const char* text = longest_title_text();
+    state.SetLabel(text);
+    for (auto _ : state) {
+        int w = 0, h = 0;
+        uint8_t* block = font_render_rgba(game_list->font, text, &w, &h);
+        benchmark::DoNotOptimize(block);
+        font_free_pixels(game_list->font, block);
+    }
+    state.counters["texels"] = 8.0 * 8.0 * static_cast<double>(std::strlen(text));
 }
 
 }  // namespace
 
-BENCHMARK(BM_ComposeTitleFrame);
-BENCHMARK(BM_ComposeInRunFrame);
-BENCHMARK(BM_InRunFrameHeapBlocks);
-BENCHMARK_MAIN();
+void compose_bench_register() {
+    for (int i = 0; i < BENCH_FRAME_COUNT; ++i)
+        bench_register("compose", i, BM_Compose);
+    for (int i = 0; i < BENCH_FRAME_COUNT; ++i)
+        bench_register("compose_floor", i, BM_ComposeFloor);
+    bench_register("render_list_text", BM_RenderListText);
+    bench_register("font_render_rgba", BM_FontRenderRgba);
+}

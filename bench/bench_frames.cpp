@@ -1,0 +1,206 @@
+// The suite's frames and back-end switch (bench_frames.h): a session on the
+// headless host with kooll-sim's careful player at the keys for the first
+// minute of a run, then no one steering until the run is lost.
+#include "bench/bench_frames.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "gl/gl_flush.h"
+#include "glide/glide_flush.h"
+#include "host/headless/headless.h"
+#include "host/host.h"
+#include "tools/kooll_sim.h"
+
+namespace {
+
+constexpr int32_t SESSION_FPS = 60;
+constexpr int32_t START_TICK = 3100;        // Space, once the first cooldown is over
+constexpr int32_t IN_RUN_MS = 60000;        // the in-run frame: a minute into the run
+constexpr int32_t MOST_FRAMES = 60 * 60 * 20;   // twenty minutes of play at most
+
+BenchFrameRecord frames[BENCH_FRAME_COUNT] = {
+    {"title", false, {}, {}},   {"intro", false, {}, {}},       {"in_run", false, {}, {}},
+    {"flash", false, {}, {}},   {"title_flash", false, {}, {}},
+};
+
+BenchBackend backend = BACKEND_NONE;
+bool steering;
+bool recording;            // the session's flushes copy each frame into `last`
+FrameRequests last;
+bool failed;
+
+FrameStart take() {
+    return {game, fps_meter, frame_values, headless_frame_count()};
+}
+
+void record(const RenderList* list, FrameRequests* copy) {
+    std::memcpy(copy->clear, list->clear_color, sizeof copy->clear);
+    copy->triangles.assign(list->triangles, list->triangles + list->triangle_count);
+    copy->images.assign(list->images, list->images + list->image_count);
+    copy->texels.resize(copy->images.size());
+    for (size_t i = 0; i < copy->images.size(); ++i) {
+        const TextImage& image = copy->images[i];
+        const size_t bytes = static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
+        copy->texels[i].assign(image.pixels, image.pixels + (image.pixels ? bytes : 0));
+    }
+}
+
+void keep(int which, const FrameStart& start) {
+    BenchFrameRecord& f = frames[which];
+    f.taken = true;
+    f.start = start;
+    f.requests = last;
+    for (size_t i = 0; i < f.requests.images.size(); ++i)
+        f.requests.images[i].pixels = f.requests.texels[i].empty() ? nullptr : f.requests.texels[i].data();
+}
+
+// Which of the wanted frames the frame just composed is, judged by what it showed.
+void sort_frame(const FrameStart& start) {
+    const bool in_run = game.run_start != -1;
+    const bool flash = frame_values.flash != 0;
+    if (!frames[FRAME_INTRO].taken && in_run && game.intro >= 0.5f && game.intro < 1.0f) {
+        keep(FRAME_INTRO, start);
+    } else if (!frames[FRAME_IN_RUN].taken && in_run && frame_values.elapsed >= IN_RUN_MS && !flash) {
+        keep(FRAME_IN_RUN, start);
+        steering = false;   // from here the board's holes take their lives
+    } else if (frames[FRAME_IN_RUN].taken && !frames[FRAME_FLASH].taken && in_run && flash &&
+               game.intro >= 1.0f) {
+        keep(FRAME_FLASH, start);
+    } else if (frames[FRAME_FLASH].taken && !frames[FRAME_TITLE_FLASH].taken && !in_run && flash &&
+               game.intro == 0.0f && game.last_score != -1) {
+        keep(FRAME_TITLE_FLASH, start);
+    } else if (frames[FRAME_TITLE_FLASH].taken && !frames[FRAME_TITLE].taken && !in_run && !flash &&
+               game.cooldown == 0.0f && game.shown_last_score == game.last_score) {
+        keep(FRAME_TITLE, start);
+    }
+}
+
+bool all_taken() {
+    for (const BenchFrameRecord& f : frames)
+        if (!f.taken) return false;
+    return true;
+}
+
+bool play_session() {
+    static const HeadlessEvent keys[] = {{START_TICK, HEADLESS_START, 0, 0}};
+    HeadlessConfig config = headless_default_config();
+    config.width = BENCH_WIDTH;
+    config.height = BENCH_HEIGHT;
+    config.fps = SESSION_FPS;
+    config.events = keys;
+    config.event_count = 1;
+    config.keep_sounds = 0;
+    config.renderer_tag = "native-gl";
+    config.pump_hook = [](const HostCallbacks* callbacks, void*) {
+        if (steering && game.run_start != -1) sim_autopilot_steer(callbacks);
+    };
+    headless_configure(&config);
+
+    // game_main's start-up, then its loop by hand so that each frame can be kept.
+    game = GameState{};
+    fps_meter = FrameRateMeter{};
+    frame_values = FrameValues{};
+    BenchBackend was = backend;
+    backend = BACKEND_NONE;
+    host_start(&game.width, &game.height);
+    game_list = render_list_create(game.width, game.height);
+    game_reset();
+    steering = true;
+    recording = true;
+    for (int n = 0; n < MOST_FRAMES && !all_taken(); ++n) {
+        const FrameStart start = take();
+        game_frame(&game_callbacks);
+        sort_frame(start);
+    }
+    recording = false;
+    steering = false;
+    backend = was;
+    // The game's list stays: composing a kept frame again uses it.
+    return all_taken();
+}
+
+}  // namespace
+
+bool bench_frames_ready() {
+    static int state = 0;   // 0 not played, 1 ready, -1 a frame is missing
+    if (state == 0) {
+        state = play_session() ? 1 : -1;
+        if (state < 0) {
+            for (const BenchFrameRecord& f : frames)
+                if (!f.taken) std::fprintf(stderr, "kooll-bench: the session never showed a %s frame\n", f.name);
+            bench_fail("a frame of the session is missing");
+        }
+    }
+    return state > 0;
+}
+
+const BenchFrameRecord& bench_frame(int which) {
+    return frames[which];
+}
+
+const char* bench_frame_name(int which) {
+    return frames[which].name;
+}
+
+void bench_frame_restore(int which) {
+    const FrameStart& s = frames[which].start;
+    game = s.state;
+    fps_meter = s.meter;
+    frame_values = s.values;
+    headless_set_frame(s.frame_index);
+}
+
+void bench_frame_queue(RenderList* list, int which) {
+    const FrameRequests& r = frames[which].requests;
+    render_list_set_clear(list, r.clear[0], r.clear[1], r.clear[2], r.clear[3]);
+    for (const ColoredTriangle& t : r.triangles)
+        render_list_triangle(list, t.red, t.green, t.blue, t.alpha, t.x0, t.y0, t.x1, t.y1, t.x2, t.y2);
+    for (const TextImage& m : r.images)
+        render_list_image(list, m.alpha, m.pixels, m.width, m.height, m.x, m.y, m.w, m.h);
+}
+
+int64_t bench_frame_texels(int which) {
+    int64_t texels = 0;
+    for (const TextImage& m : frames[which].requests.images) texels += static_cast<int64_t>(m.width) * m.height;
+    return texels;
+}
+
+void bench_use_backend(BenchBackend b) {
+    backend = b;
+}
+
+void bench_fail(const char* what) {
+    std::fprintf(stderr, "kooll-bench: %s\n", what);
+    failed = true;
+}
+
+bool bench_failed() {
+    return failed;
+}
+
+// The program's back-end: the one chosen by the running benchmark.
+void backend_set_viewport(RenderList* list, int width, int height) {
+    if (backend == BACKEND_GL)
+        backend_gl_set_viewport(list, width, height);
+    else if (backend == BACKEND_GLIDE)
+        backend_glide_set_viewport(list, width, height);
+    else {
+        list->width = width;
+        list->height = height;
+    }
+}
+
+void backend_flush(RenderList* list) {
+    if (recording) record(list, &last);
+    if (backend == BACKEND_GL) {
+        backend_gl_flush(list);
+    } else if (backend == BACKEND_GLIDE) {
+        backend_glide_flush(list);
+    } else {
+        for (int32_t i = 0; i < list->image_count; ++i) std::free(list->images[i].pixels);
+        list->triangle_count = 0;
+        list->image_count = 0;
+    }
+}

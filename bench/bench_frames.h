@@ -1,0 +1,72 @@
+// The game's own frames for every benchmark of the suite: one scripted session
+// is played once, and for each chosen frame it keeps what composing it starts
+// from (to compose it again) and what it queued (to flush it again). Also the
+// back-end switch of the suite's one program and its failure flag.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "draw/render_list.h"
+#include "game/game.h"
+#include "game/game_state.h"
+
+// The picture size of every frame: the game's default window and the Glide screen.
+constexpr int BENCH_WIDTH = 640;
+constexpr int BENCH_HEIGHT = 480;
+
+enum BenchFrame {
+    FRAME_TITLE,         // the title after a run: logo, six texts, scores counted up
+    FRAME_INTRO,         // halfway through a run's fly-in: logo dropping, board arriving
+    FRAME_IN_RUN,        // a minute into a run: the full board with its holes
+    FRAME_FLASH,         // the frame after a hit in a run: grey and warped on white
+    FRAME_TITLE_FLASH,   // the frame after a reset: the whole title warped, the heaviest
+    BENCH_FRAME_COUNT
+};
+
+// Everything a frame starts from, so that it can be composed again and again.
+struct FrameStart {
+    GameState state;
+    FrameRateMeter meter;
+    FrameValues values;
+    int32_t frame_index;   // the headless clock's frame number
+};
+
+// One frame's requests as the game queued them, pixel blocks included.
+struct FrameRequests {
+    float clear[4];
+    std::vector<ColoredTriangle> triangles;
+    std::vector<TextImage> images;        // pixels point into texels
+    std::vector<std::vector<uint8_t>> texels;
+};
+
+struct BenchFrameRecord {
+    const char* name;
+    bool taken;
+    FrameStart start;
+    FrameRequests requests;
+};
+
+// Plays the session once (later calls return at once). False when a frame
+// could not be found; the failure flag is set then.
+bool bench_frames_ready();
+const BenchFrameRecord& bench_frame(int which);
+// "title", "intro", "in_run", "flash", "title_flash"; known before the session is played.
+const char* bench_frame_name(int which);
+
+// Puts the game back to the start of the frame; game_frame then composes it again.
+void bench_frame_restore(int which);
+// Queues the frame's requests into `list` through the render list's own operations.
+void bench_frame_queue(RenderList* list, int which);
+// Texels the frame's texts hold.
+int64_t bench_frame_texels(int which);
+
+// Where backend_set_viewport and backend_flush go.
+enum BenchBackend { BACKEND_NONE, BACKEND_GL, BACKEND_GLIDE };
+// BACKEND_NONE draws nothing: it frees the queued pixel blocks and empties the list.
+void bench_use_backend(BenchBackend backend);
+
+// A check of the suite failed (a count off its budget, a frame not found):
+// the benchmark is marked and the program ends with status 1.
+void bench_fail(const char* what);
+bool bench_failed();

@@ -1,0 +1,37 @@
+// How the suite's files name their benchmarks: "<what>/<frame>", so that the
+// report can set each figure beside its floor and its peer.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "bench/bench_frames.h"
+
+// With repetitions, the fastest one too: on a shared machine the least
+// disturbed run is the closest to what the code itself costs.
+inline benchmark::internal::Benchmark* bench_with_min(benchmark::internal::Benchmark* b) {
+    return b->ComputeStatistics("min", [](const std::vector<double>& v) -> double {
+        return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+    });
+}
+
+// Registers fn as `name` in microseconds.
+inline benchmark::internal::Benchmark* bench_register(const char* name, void (*fn)(benchmark::State&)) {
+    return bench_with_min(benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond));
+}
+
+// Registers fn(state, frame) as "<what>/<frame name>" in microseconds.
+inline benchmark::internal::Benchmark* bench_register(const char* what, int frame,
+                                                      void (*fn)(benchmark::State&, int)) {
+    const std::string name = std::string(what) + "/" + bench_frame_name(frame);
+    return bench_with_min(benchmark::RegisterBenchmark(name.c_str(), fn, frame)->Unit(benchmark::kMicrosecond));
+}
+
+// Each file's benchmarks, registered by the suite's main.
+void compose_bench_register();
+void gl_flush_bench_register();
+void glide_flush_bench_register();
+void sim_bench_register();
