@@ -1,7 +1,7 @@
 # The Glide back-end: the render-list flush over a Glide 2 library on every
 # target that has one, and on 32-bit Windows the program koollglide.exe.
 if(TARGET glide2x)
-  add_library(kooll_glide STATIC glide_flush.cpp glide_backend.cpp glide_fail.cpp)
+  add_library(kooll_glide STATIC glide_flush.cpp glide_backend.cpp glide_fail.cpp glide_device.cpp)
   target_include_directories(kooll_glide PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(kooll_glide PUBLIC kooll_host_iface glide2x_import)
   # The same float arithmetic as the 64-bit builds: SSE, not the x87 stack.

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "glide/glide_fail.h"
+#include "glide/glide_device.h"
 #include "host/common/host_config.h"
 #include "host/common/host_texts.h"
 #include "host/host.h"
@@ -16,18 +16,6 @@ const char* host_renderer_tag() {
     return HOST_TAG_GLIDE;
 }
 
-// The board always runs 640 x 480 at 60 Hz, double-buffered, upper-left origin;
-// the configured size only sets how the picture is laid out.
-static void glide_open(HWND window) {
-    grGlideInit();
-    GrHwConfiguration hardware = {};
-    if (!grSstQueryHardware(&hardware)) backend_glide_fail("grQuery failed!");
-    grSstSelect(0);
-    if (!grSstWinOpen(reinterpret_cast<FxU32>(window), GR_RESOLUTION_640x480, GR_REFRESH_60Hz,
-                      GR_COLORFORMAT_ABGR, GR_ORIGIN_UPPER_LEFT, 2, 0))
-        backend_glide_fail("grOpen failed!");
-}
-
 int host_start(int* width, int* height) {
     host_state.instance = GetModuleHandleA(NULL);
     const HostConfig config = host_config_read(&win32_config_source, HOST_CONFIG_WINDOW_ONLY);
@@ -38,7 +26,7 @@ int host_start(int* width, int* height) {
 
     ShowCursor(FALSE);
     win32_create_window(config.width, config.height, config.fullscreen);
-    glide_open(host_state.window);
+    glide_device_open(reinterpret_cast<FxU32>(host_state.window));
     win32_show_window();
 
     *width = config.width;
@@ -47,10 +35,7 @@ int host_start(int* width, int* height) {
 }
 
 void host_present() {
-    // Busy on purpose: the swap itself waits for the retrace.
-    while (grBufferNumPending() != 0) {
-    }
-    grBufferSwap(1);
+    glide_device_present();
 }
 
 int host_shutdown() {

@@ -1,28 +1,11 @@
 // host_start, host_present, host_shutdown and host_renderer_tag of host/host.h
 // for the Linux koollglide: the SDL window with a Glide 2 device opened on it.
-#include "glide/glide_fail.h"
+#include "glide/glide_device.h"
 #include "host/common/host_texts.h"
 #include "host/host.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_sound.h"
 #include "softglide/glide.h"
-
-namespace {
-
-// The board always runs 640 x 480 at 60 Hz, double-buffered, upper-left origin;
-// the configured size only sets how the picture is laid out. The device is
-// handed the SDL window by its id.
-void glide_open(SDL_Window* window) {
-    grGlideInit();
-    GrHwConfiguration hardware = {};
-    if (!grSstQueryHardware(&hardware)) backend_glide_fail("grQuery failed!");
-    grSstSelect(0);
-    if (!grSstWinOpen(static_cast<FxU32>(SDL_GetWindowID(window)), GR_RESOLUTION_640x480,
-                      GR_REFRESH_60Hz, GR_COLORFORMAT_ABGR, GR_ORIGIN_UPPER_LEFT, 2, 0))
-        backend_glide_fail("grOpen failed!");
-}
-
-}  // namespace
 
 const char* host_renderer_tag() {
     return HOST_TAG_GLIDE;
@@ -45,7 +28,8 @@ int host_start(int* width, int* height) {
                                              config.fullscreen ? HOST_SDL_POPUP : HOST_SDL_WINDOWED,
                                              nullptr, 0);
     if (!sdl_host.window) host_fatal(HOST_FAIL_CREATE_WINDOW);
-    glide_open(sdl_host.window);
+    // The device is handed the SDL window by its id.
+    glide_device_open(static_cast<FxU32>(SDL_GetWindowID(sdl_host.window)));
     host_sdl_show(sdl_host.window);
 
     *width = config.width;
@@ -54,10 +38,7 @@ int host_start(int* width, int* height) {
 }
 
 void host_present() {
-    // Busy on purpose: the swap itself waits for the retrace.
-    while (grBufferNumPending() != 0) {
-    }
-    grBufferSwap(1);
+    glide_device_present();
 }
 
 int host_shutdown() {
