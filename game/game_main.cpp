@@ -73,7 +73,15 @@ void game_frame(const HostCallbacks* callbacks) {
 
     scene_clear();
 
-    double cooldown = (COOLDOWN_MS - static_cast<double>(tick_span(game.now, game.reset_time))) * 0.001;
+    // Once the pause has run out it stays over: the reset tick is kept at most
+    // 3 s behind, so the counter wrapping after 49 days on the title cannot
+    // bring the pause back.
+    uint32_t since_reset = tick_span(game.now, game.reset_time);
+    if (since_reset > COOLDOWN_MS) {
+        since_reset = COOLDOWN_MS;
+        game.reset_time = static_cast<int32_t>(static_cast<uint32_t>(game.now) - COOLDOWN_MS);
+    }
+    double cooldown = (COOLDOWN_MS - static_cast<double>(since_reset)) * 0.001;
     game.cooldown = static_cast<float>(cooldown < 0.0 ? 0.0 : cooldown);
 
     scene_tunnel();
