@@ -10,15 +10,18 @@
 namespace {
 
 // Where one case of a letter has no glyph, it borrows the other case's.
-void fold_letters(Font* font, int missing_first, int present_first) {
+// It takes the four tables, not the Font: handed the record, GCC 12 at -O1 and
+// above dropped both folding passes from the optimised font_load.
+void fold_letters(int32_t* index, uint8_t* widths, uint8_t* heights, uint8_t* spacings,
+                  int missing_first, int present_first) {
     for (int k = 0; k < 26; ++k) {
         const int to = missing_first + k;
         const int from = present_first + k;
-        if (font->glyph_index[to] == -1 && font->glyph_index[from] != -1) {
-            font->glyph_index[to] = font->glyph_index[from];
-            font->widths[to] = font->widths[from];
-            font->heights[to] = font->heights[from];
-            font->spacings[to] = font->spacings[from];
+        if (index[to] == -1 && index[from] != -1) {
+            index[to] = index[from];
+            widths[to] = widths[from];
+            heights[to] = heights[from];
+            spacings[to] = spacings[from];
         }
     }
 }
@@ -43,8 +46,8 @@ Font* font_build(const GlyphPackFont& entry, int fold_case) {
     }
 
     if (fold_case) {
-        fold_letters(font, 'A', 'a');
-        fold_letters(font, 'a', 'A');
+        fold_letters(font->glyph_index, font->widths, font->heights, font->spacings, 'A', 'a');
+        fold_letters(font->glyph_index, font->widths, font->heights, font->spacings, 'a', 'A');
     }
 
     // Two bits per pixel, first pixel in the top bits; rows run on without
