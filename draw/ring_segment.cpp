@@ -115,6 +115,7 @@ void draw_ring_segment(RenderList* list, int lane, int column, float red, float 
     const float i1x = px(inner, t1), i1y = py(inner, t1);
     const float o0x = px(outer, t0), o0y = py(outer, t0);
     const float o1x = px(outer, t1), o1y = py(outer, t1);
-    render_list_triangle(list, red, green, blue, alpha, i0x, i0y, i1x, i1y, o0x, o0y);
-    render_list_triangle(list, red, green, blue, alpha, i1x, i1y, o0x, o0y, o1x, o1y);
+    ColoredTriangle* out = render_list_add_triangles(list, 2);
+    out[0] = ColoredTriangle{red, green, blue, alpha, i0x, i0y, i1x, i1y, o0x, o0y};
+    out[1] = ColoredTriangle{red, green, blue, alpha, i1x, i1y, o0x, o0y, o1x, o1y};
 }

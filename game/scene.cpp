@@ -66,15 +66,22 @@ void scene_tunnel() {
     const StreakAngles& s = streak_angles();
     float g = static_cast<float>(1.0 / (static_cast<double>(game.width) / game.height));
     float d = static_cast<float>(std::fmod(game.now * 0.001 + game.distance, 10.0) * 0.1);
+    ColoredTriangle* out = render_list_add_triangles(game_list, STREAK_COUNT);
     for (int i = 0; i < STREAK_COUNT; ++i) {
         float r = static_cast<float>(fraction(i * 0.11 + (1.0 - d)) * 2.0);
         float big_r = static_cast<float>(r * 1.025);
         float alpha = static_cast<float>((r < 1.0f ? r : 1.0f) * static_cast<double>(game.intro));
-        render_list_triangle(game_list, 0.8f, 0.8f, 0.8f, alpha, static_cast<float>(s.tip_sin[i] * r * g),
-                             static_cast<float>(s.tip_cos[i] * r), static_cast<float>(s.left_sin[i] * big_r * g),
-                             static_cast<float>(s.left_cos[i] * big_r),
-                             static_cast<float>(s.right_sin[i] * big_r * g),
-                             static_cast<float>(s.right_cos[i] * big_r));
+        // The tip, then the two base corners.
+        out[i] = ColoredTriangle{0.8f,
+                                 0.8f,
+                                 0.8f,
+                                 alpha,
+                                 static_cast<float>(s.tip_sin[i] * r * g),
+                                 static_cast<float>(s.tip_cos[i] * r),
+                                 static_cast<float>(s.left_sin[i] * big_r * g),
+                                 static_cast<float>(s.left_cos[i] * big_r),
+                                 static_cast<float>(s.right_sin[i] * big_r * g),
+                                 static_cast<float>(s.right_cos[i] * big_r)};
     }
 }
 
