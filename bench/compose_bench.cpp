@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "bench/bench_frames.h"
 #include "bench/bench_register.h"
@@ -70,6 +71,27 @@ void BM_ComposeFloor(benchmark::State& state, int which) {
     frame_counters(state, which);
 }
 
+// The hit warp alone, over a frame's own triangles as they were queued.
+void BM_Warp(benchmark::State& state, int which) {
+    if (!bench_frames_ready()) {
+        state.SkipWithError("no frames");
+        return;
+    }
+    bench_use_backend(BACKEND_NONE);
+    const std::vector<ColoredTriangle>& triangles = bench_frame(which).requests.triangles;
+    const int32_t count = static_cast<int32_t>(triangles.size());
+    ColoredTriangle* room = render_list_add_triangles(game_list, count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(room, triangles.data(), sizeof(ColoredTriangle) * triangles.size());
+        state.ResumeTiming();
+        render_list_warp(game_list);
+        benchmark::ClobberMemory();
+    }
+    backend_flush(game_list);
+    state.counters["triangles"] = count;
+}
+
 // The longest text of the title screen.
 const char* longest_title_text() {
     static char version[TEXT_BUFFER_SIZE];
@@ -127,6 +149,8 @@ void compose_bench_register() {
         bench_register("compose", i, BM_Compose);
     for (int i = 0; i < BENCH_FRAME_COUNT; ++i)
         bench_register("compose_floor", i, BM_ComposeFloor);
+    bench_register("warp", FRAME_TITLE, BM_Warp);
+    bench_register("warp", FRAME_IN_RUN, BM_Warp);
     bench_register("render_list_text", BM_RenderListText);
     bench_register("font_render_rgba", BM_FontRenderRgba);
 }
