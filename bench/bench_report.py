@@ -92,11 +92,14 @@ def figures(runs, statistic):
         t = us(runs, "compose/" + f, statistic)
         floor = us(runs, "compose_floor/" + f, statistic)
         c = runs.get("compose/" + f, {}).get("counters", {})
-        compose[f] = {"us": t, "floor_us": floor, "over_floor": ratio(t, floor),
+        compose[f] = {"us": t, "min_us": us(runs, "compose/" + f, "min"), "floor_us": floor,
+                      "over_floor": ratio(t, floor),
                       "budget_us": COMPOSE_BUDGET_US, "within_budget": t is not None and t <= COMPOSE_BUDGET_US,
                       "triangles": c.get("triangles"), "texts": c.get("texts"), "texels": c.get("texels"),
                       "heap_blocks": c.get("heap_blocks"), "heap_budget": c.get("heap_budget")}
     out["compose"] = compose
+    out["warp"] = {f: {"us": us(runs, "warp/" + f, statistic), "min_us": us(runs, "warp/" + f, "min")}
+                   for f in ("title", "in_run")}
     out["text"] = {
         "text": runs.get("render_list_text", {}).get("counters", {}).get("label"),
         "render_list_text_us": us(runs, "render_list_text", statistic),
@@ -128,10 +131,13 @@ def figures(runs, statistic):
     frames = sim.get("counters", {}).get("frames")
     game_ms = sim.get("counters", {}).get("game_ms")
     speed = round(game_ms * 1000.0 / wall, 1) if wall and game_ms else None
+    fastest = us(runs, "kooll_sim_course", "min")
+    best = round(game_ms * 1000.0 / fastest, 1) if fastest and game_ms else None
     out["kooll_sim"] = {"wall_ms": round(wall / 1000.0, 2) if wall else None, "frames": frames,
                         "game_ms": game_ms,
                         "frames_per_second": round(frames * 1e6 / wall) if wall and frames else None,
-                        "times_real_time": speed, "budget_times_real_time": SIM_BUDGET,
+                        "times_real_time": speed, "times_real_time_fastest_run": best,
+                        "budget_times_real_time": SIM_BUDGET,
                         "within_budget": speed is not None and speed >= SIM_BUDGET}
     return out
 
@@ -143,13 +149,15 @@ def fmt(value, digits=1):
 def print_table(fig, statistic):
     print(f"\nKooll benchmark figures ({statistic} of the repetitions, one core)")
     print("\nComposition of one frame (budget 50 us), against writing its triangles and texels")
-    print(f"  {'frame':12} {'us':>8} {'floor us':>9} {'x floor':>8} {'tris':>5} {'texels':>7} {'heap':>5}  budget")
+    print(f"  {'frame':12} {'us':>8} {'min us':>7} {'floor us':>9} {'x floor':>8} {'tris':>5} {'texels':>7} {'heap':>5}  budget")
     for f in FRAMES:
         c = fig["compose"][f]
-        print(f"  {f:12} {fmt(c['us']):>8} {fmt(c['floor_us']):>9} {fmt(c['over_floor'], 2):>8} "
+        print(f"  {f:12} {fmt(c['us']):>8} {fmt(c['min_us']):>7} {fmt(c['floor_us']):>9} {fmt(c['over_floor'], 2):>8} "
               f"{int(c['triangles'] or 0):5d} {int(c['texels'] or 0):7d} "
               f"{int(c['heap_blocks'] or 0):2d}/{int(c['heap_budget'] or 0):<2d}  "
               f"{'ok' if c['within_budget'] else 'OVER'}")
+    w = fig["warp"]
+    print(f"  of which the hit warp alone: title {fmt(w['title']['us'])} us, in-run {fmt(w['in_run']['us'])} us")
     t = fig["text"]
     print(f"\nText \"{t['text']}\": render_list_text {fmt(t['render_list_text_us'], 2)} us, "
           f"font_render_rgba {fmt(t['font_render_rgba_us'], 2)} us, heap blocks {int(t['heap_blocks'] or 0)}")
@@ -171,6 +179,7 @@ def print_table(fig, statistic):
     s = fig["kooll_sim"]
     print(f"\nkooll-sim --fps 60 --autopilot, the whole course: {s['frames']:.0f} frames of {s['game_ms']:.0f} ms "
           f"in {fmt(s['wall_ms'])} ms: {s['frames_per_second']} frames/s, {fmt(s['times_real_time'])}x real time "
+          f"(fastest run {fmt(s['times_real_time_fastest_run'])}x) "
           f"(budget {SIM_BUDGET:.0f}x) {'ok' if s['within_budget'] else 'UNDER'}"
           if s["wall_ms"] else "\nkooll-sim: no figure")
 

@@ -80,10 +80,12 @@ void BM_Warp(benchmark::State& state, int which) {
     bench_use_backend(BACKEND_NONE);
     const std::vector<ColoredTriangle>& triangles = bench_frame(which).requests.triangles;
     const int32_t count = static_cast<int32_t>(triangles.size());
-    ColoredTriangle* room = render_list_add_triangles(game_list, count);
+    for (const ColoredTriangle& t : triangles)   // room for them all
+        render_list_triangle(game_list, t.red, t.green, t.blue, t.alpha, t.x0, t.y0, t.x1, t.y1, t.x2, t.y2);
     for (auto _ : state) {
         state.PauseTiming();
-        std::memcpy(room, triangles.data(), sizeof(ColoredTriangle) * triangles.size());
+        std::memcpy(game_list->triangles, triangles.data(), sizeof(ColoredTriangle) * triangles.size());
+        game_list->triangle_count = count;
         state.ResumeTiming();
         render_list_warp(game_list);
         benchmark::ClobberMemory();
