@@ -35,7 +35,10 @@ if(KOOLL_TARGET STREQUAL native)
           add_test(NAME e2e.${program}.${scenario}
                    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/native.sh $<TARGET_FILE:${program}>
                            ${renderer} ${scenario} $<TARGET_FILE_DIR:x_close_request>)
-          set_tests_properties(e2e.${program}.${scenario} PROPERTIES LABELS e2e TIMEOUT 240)
+          # A game, its X server and llvmpipe keep two cores busy: on a small
+          # machine the scenarios then run one at a time.
+          set_tests_properties(e2e.${program}.${scenario} PROPERTIES LABELS e2e TIMEOUT 240
+                               PROCESSORS 2)
         endforeach()
       endif()
     endforeach()

@@ -38,7 +38,7 @@ native_start() {
     [ -n "$1" ] && printf '%s' "$1" >"$dir/kooll.ini"
     (cd "$dir" && exec "$prog" >"$dir/stdout" 2>"$dir/stderr") &
     pid=$!
-    if ! win=$(e2e_wait_window Kooll 30); then
+    if ! win=$(e2e_wait_window Kooll 60); then
         fail "the window Kooll appears"
         cat "$dir/stderr" >&2
         kill "$pid" 2>/dev/null
