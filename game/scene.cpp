@@ -14,6 +14,21 @@
 
 constexpr int STREAK_COUNT = 70;
 
+// fmod(x, 10) to the last bit without the library's loop: below 2^52, n tens
+// are exact, x minus them is exact, and so is the one correction when the
+// quotient rounded across a whole number.
+static double remainder_of_ten(double x) {
+    const double a = std::fabs(x);
+    if (!(a < 4503599627370496.0)) return std::fmod(x, 10.0);
+    const double n = std::trunc(a / 10.0);
+    double r = a - n * 10.0;
+    if (r < 0.0)
+        r += 10.0;
+    else if (r >= 10.0)
+        r -= 10.0;
+    return std::copysign(r, x);
+}
+
 // fmod(x, 1) to the last bit, zero's sign included, without the library call:
 // x minus its whole part is exact for every finite x.
 static double fraction(double x) {
@@ -65,7 +80,7 @@ void scene_tunnel() {
     if (game.width == 0 || game.height == 0) return;
     const StreakAngles& s = streak_angles();
     float g = static_cast<float>(1.0 / (static_cast<double>(game.width) / game.height));
-    float d = static_cast<float>(std::fmod(game.now * 0.001 + game.distance, 10.0) * 0.1);
+    float d = static_cast<float>(remainder_of_ten(game.now * 0.001 + game.distance) * 0.1);
     ColoredTriangle* out = render_list_add_triangles(game_list, STREAK_COUNT);
     for (int i = 0; i < STREAK_COUNT; ++i) {
         float r = static_cast<float>(fraction(i * 0.11 + (1.0 - d)) * 2.0);
@@ -118,7 +133,7 @@ void scene_logo() {
 
 // A column's saturation: the same for its three cells while the board stays put.
 static float column_saturation(int i) {
-    return static_cast<float>(0.6 + 0.1 * std::sin(std::fmod(399.1 * i + 0.7 * game.distance, 10.0)));
+    return static_cast<float>(0.6 + 0.1 * std::sin(remainder_of_ten(399.1 * i + 0.7 * game.distance)));
 }
 
 void scene_board() {
