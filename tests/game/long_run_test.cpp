@@ -172,8 +172,8 @@ struct HoursWatch {
     int32_t triangle_capacity;  // when the second run starts
     int32_t image_capacity;
     size_t heap;
-    int32_t capacity_changes;   // after the second run started
-    int32_t heap_changes;       // at each later run start
+    int32_t capacity_changes;   // frames after the second run started with other capacities
+    int32_t heap_changes;       // or another heap
     int32_t frames_checked;
 };
 
@@ -181,9 +181,12 @@ HoursWatch hours;
 
 void hours_player(const HostCallbacks* callbacks, void*) {
     HoursWatch& w = hours;
+    // In the pump the frame before has been flushed, so every per-frame block
+    // is back: the heap holds exactly what it held when the second run started.
     if (w.runs_started >= 2) {
         w.capacity_changes += game_list->triangle_capacity != w.triangle_capacity ||
                               game_list->image_capacity != w.image_capacity;
+        w.heap_changes += heap_in_use() != w.heap;
         w.frames_checked += 1;
     }
     if (game.run_start != -1) {
@@ -204,13 +207,10 @@ void hours_player(const HostCallbacks* callbacks, void*) {
     if (game.run_start == -1) return;   // still in the cooldown
     w.runs_started += 1;
     w.careful = w.runs_started % 2;
-    // Here the frame before has been flushed: every frame's block is back.
     if (w.runs_started == 2) {
         w.triangle_capacity = game_list->triangle_capacity;
         w.image_capacity = game_list->image_capacity;
         w.heap = heap_in_use();
-    } else if (w.runs_started > 2) {
-        w.heap_changes += heap_in_use() != w.heap;
     }
 }
 
@@ -225,14 +225,14 @@ TEST(LongRun, TenHoursOfTitleAndRunsKeepTheListsAndTheHeapSteady) {
     s.mode = RECORD_NONE;
     s.run();
     std::printf("ten hours: %d runs, %d completed the course; %d triangles and %d images of capacity, "
-                "%zu heap bytes at every run start\n",
+                "%zu heap bytes in every frame\n",
                 hours.runs_started, hours.runs_course, hours.triangle_capacity, hours.image_capacity, hours.heap);
     EXPECT_EQ(headless_frame_count(), HOURS_FRAMES);
     EXPECT_GE(hours.runs_started, 20) << "runs in ten hours";
     EXPECT_GT(hours.runs_course, 0) << "careful runs that completed the course";
     EXPECT_GT(hours.frames_checked, HOURS_FRAMES / 2);
     EXPECT_EQ(hours.capacity_changes, 0) << "frames whose list grew after the second run started";
-    EXPECT_EQ(hours.heap_changes, 0) << "run starts with a different heap than the second one's";
+    EXPECT_EQ(hours.heap_changes, 0) << "frames whose heap differed from the second run's start";
     EXPECT_GT(hours.triangle_capacity, 0);
     EXPECT_GT(hours.image_capacity, 0);
 }
