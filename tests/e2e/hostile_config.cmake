@@ -8,7 +8,9 @@ function(kooll_hostile_config_tests)
       if(TARGET ${program})
         add_test(NAME e2e.hostile_config.${program}
                  COMMAND bash ${script} $<TARGET_FILE:${program}> native)
-        set_tests_properties(e2e.hostile_config.${program} PROPERTIES LABELS e2e TIMEOUT 180)
+        # Four cases at a time, each a game with its own X server.
+        set_tests_properties(e2e.hostile_config.${program} PROPERTIES LABELS e2e TIMEOUT 180
+                             PROCESSORS 4)
       endif()
     endforeach()
   elseif(KOOLL_TARGET STREQUAL win64 AND TARGET koollwgl)
