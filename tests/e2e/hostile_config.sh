@@ -224,7 +224,7 @@ run_case() {
 # program connecting at that moment finds no server, and the polling here
 # leaves often.
 run_native_case() {
-  e2e_start_x -noreset || { echo "FAIL | $1 | Xvfb did not start" >"$3"; return; }
+  e2e_start_x || { echo "FAIL | $1 | Xvfb did not start" >"$3"; return; }
   run_case "$@"
   e2e_stop_x
 }
