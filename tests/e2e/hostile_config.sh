@@ -220,9 +220,7 @@ run_case() {
   printf '%s | %-15s | %s%s\n' "$verdict" "$name" "$said" "${joined:+ -- $joined}" >"$out"
 }
 
-# Without -noreset the server starts afresh whenever its last client leaves; a
-# program connecting at that moment finds no server, and the polling here
-# leaves often.
+# Each case has its own X server (kept up between clients by e2e_start_x).
 run_native_case() {
   e2e_start_x || { echo "FAIL | $1 | Xvfb did not start" >"$3"; return; }
   run_case "$@"
