@@ -204,7 +204,7 @@ def main():
         "machine": machine(),
         "command": "make bench",
         "settings": {"picture": "640x480", "statistic": statistic,
-                     "repetitions": raw.get("context", {}).get("repetitions"),
+                     "repetitions": max([b.get("repetitions", 1) for b in raw.get("benchmarks", [])] or [0]),
                      "LP_NUM_THREADS": "0", "SOFTGLIDE_NO_VSYNC": "1"},
         "context": raw.get("context", {}),
         "figures": fig,
