@@ -16,6 +16,9 @@ prog=$(realpath "$1") renderer=$2 scenario=$3 helpers=$(realpath "$4")
 work=$(mktemp -d)
 trap 'native_cleanup' EXIT
 export SDL_AUDIODRIVER=dummy
+# Only X: a display that cannot be reached must fail the start, not leave SDL
+# to run the game on an invisible off-screen driver.
+export SDL_VIDEODRIVER=x11
 
 scenario_play() {
     local ini="[window]"$'\n'"log=1"$'\n'
