@@ -72,6 +72,7 @@ constexpr double C8 = 1.0 / 20922789888000.0;
 
 typedef double Wide __attribute__((vector_size(32)));
 typedef long long WideBits __attribute__((vector_size(32)));
+typedef unsigned long long WideWord __attribute__((vector_size(32)));
 typedef float Narrow __attribute__((vector_size(16)));
 typedef int NarrowBits __attribute__((vector_size(16)));
 
@@ -93,7 +94,7 @@ __attribute__((target("avx2,fma"))) Wide near_sin(Wide a) {
     std::memcpy(&c, &cosine, sizeof c);
     const WideBits odd = -(quarter & 1);   // the cosine's quarters
     WideBits v = (s & ~odd) | (c & odd);
-    v ^= (quarter & 2) << 62;              // the second half turn mirrored
+    v ^= (WideBits)(((WideWord)quarter & 2) << 62);   // the second half turn mirrored
     Wide out;
     std::memcpy(&out, &v, sizeof out);
     return out;
