@@ -36,6 +36,13 @@ native_cleanup() {
 native_start() {
     dir=$(mktemp -d -p "$work")
     [ -n "$1" ] && printf '%s' "$1" >"$dir/kooll.ini"
+    # The X server may not yet have taken down the window of a game that just
+    # ended; finding that one instead of the new one would send keys nowhere.
+    local i
+    for i in $(seq 1 100); do
+        [ -z "$(xdotool search --name '^Kooll$' 2>/dev/null)" ] && break
+        sleep 0.1
+    done
     (cd "$dir" && exec "$prog" >"$dir/stdout" 2>"$dir/stderr") &
     pid=$!
     if ! win=$(e2e_wait_window Kooll 60); then
@@ -44,8 +51,15 @@ native_start() {
         kill "$pid" 2>/dev/null
         return 1
     fi
-    # The picture needs a moment after the window is mapped.
-    sleep 0.5
+    # SDL may replace its first window while it starts (full screen does): go
+    # on with the one that stays.
+    local again
+    for i in $(seq 1 20); do
+        sleep 0.5
+        again=$(e2e_wait_window Kooll 10) || break
+        [ "$again" = "$win" ] && break
+        win=$again
+    done
 }
 
 # Whether the process still runs (an ended child that was not waited for yet is
