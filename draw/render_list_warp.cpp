@@ -39,11 +39,8 @@ void warp_each(ColoredTriangle* t, int32_t count) {
 // the sines go many at a time by a series instead, and each wobbled x is taken
 // from it only where it provably rounds as the library's sine would
 // (render_list_warp_wide.cpp); the library's sine works out the rest.
-void render_list_warp(RenderList* list) {
-    ColoredTriangle* t = list->triangles;
-    const int32_t count = list->triangle_count;
+void render_list_warp_walk(ColoredTriangle* t, int32_t count, int width) {
 #ifdef KOOLL_WIDE_WARP
-    const int width = render_list_warp_width();
     if (width > 0) {
         WarpMiss misses[3 * WARP_BATCH];
         for (int32_t i = 0; i < count; i += WARP_BATCH) {
@@ -64,6 +61,20 @@ void render_list_warp(RenderList* list) {
         }
         return;
     }
+#else
+    (void)width;
 #endif
     warp_each(t, count);
+}
+
+int render_list_warp_widest() {
+#ifdef KOOLL_WIDE_WARP
+    return render_list_warp_width();
+#else
+    return 0;
+#endif
+}
+
+void render_list_warp(RenderList* list) {
+    render_list_warp_walk(list->triangles, list->triangle_count, render_list_warp_widest());
 }

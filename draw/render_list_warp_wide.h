@@ -1,5 +1,5 @@
-// The hit warp's wide walks over queued triangles (render_list_warp_wide.cpp),
-// used by render_list_warp on 64-bit x86 processors that have the instructions.
+// The hit warp's walks over queued triangles: the library's sine alone
+// (render_list_warp.cpp) and the wide ones of 64-bit x86 (render_list_warp_wide.cpp).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,12 @@ struct WarpMiss {
     int32_t slot;
     float x;
 };
+
+// The hit warp over count triangles by the walk of the given width: 0 for the
+// library's sine alone, 1 for AVX2, 2 for AVX-512 (wider than the processor
+// runs is not allowed). render_list_warp takes the widest it runs.
+void render_list_warp_walk(ColoredTriangle* t, int32_t count, int width);
+int render_list_warp_widest();
 
 #ifdef KOOLL_WIDE_WARP
 // Both walk count triangles (at most WARP_BATCH) in place: grey, and every x
