@@ -45,9 +45,16 @@ struct GrMix {
     bool alpha_texel, alpha_iterated;
 };
 
-// Fills pixels x0..x1-1 of one row, chosen by gr_span_prepare for the triangle.
+// The covered pixels x0..x1-1 of one row; none when x1 <= x0.
+struct GrSpan {
+    int16_t x0, x1;
+};
+
+// Fills the spans of rows first..first+count-1, one span a row, chosen by
+// gr_span_prepare for the triangle: one call a triangle, not one a row.
 struct GrSpanFill {
-    using Fill = void (*)(const GrSpanFill* self, uint16_t* row, int y, int x0, int x1);
+    using Fill = void (*)(const GrSpanFill* self, uint16_t* buffer, int first, int count,
+                          const GrSpan* spans);
     Fill fill;
     const GrShade* shade;
     const GrSpanPlanes* planes;
@@ -58,6 +65,12 @@ struct GrSpanFill {
     uint8_t texel_table[3 * 32 + 2];
     uint16_t value;          // flat and opaque: the pixel to store
     const uint16_t* lut;     // flat and blended: 32 red, 64 green, 32 blue entries
+    // Flat and blended where no sum passes 255 * 255: source * its factor plus
+    // the rounding 128, per channel, and the buffer's factor.
+    uint16_t over[3], over_fd;
+    // ARGB 1555 texels laid over by alpha, where those without the alpha bit
+    // leave the buffer as it is: the source alpha of the others.
+    int texel_alpha;
 };
 
 // Chooses and prepares the filler for one triangle; false when it would change

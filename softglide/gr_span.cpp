@@ -2,8 +2,11 @@
 // source and blending into the RGB 565 buffer (the fillers of gr_raster.h).
 #include <string.h>
 
+#include "softglide/gr_device.h"
 #include "softglide/gr_pixel.h"
 #include "softglide/gr_raster.h"
+#include "softglide/gr_simd.h"
+#include "softglide/gr_span_flat.h"
 
 namespace {
 
@@ -126,6 +129,13 @@ bool texel_step(double start, double step, int count, double scale, TexelStep* o
     return true;
 }
 
+// Both ends of a span of n pixels within 0..size-1, so every texel between is
+// too: clamping or wrapping would change none.
+bool within(const TexelStep& u, int n, int size) {
+    const int64_t first = u.at >> 16, last = (u.at + (n - 1) * u.step) >> 16;
+    return first >= 0 && first < size && last >= 0 && last < size;
+}
+
 inline int texel_fixed(int64_t u, int size, bool clamp) {
     const int64_t i = u >> 16;  // floor
     if (clamp) return i < 0 ? 0 : (i >= size ? size - 1 : static_cast<int>(i));
@@ -134,21 +144,6 @@ inline int texel_fixed(int64_t u, int size, bool clamp) {
 
 double at(const GrPlane& p, int x, int y) {
     return p.c + p.dx * x + p.dy * y;
-}
-
-void fill_value(const GrSpanFill* self, uint16_t* row, int, int x0, int x1) {
-    const uint16_t value = self->value;
-    for (int x = x0; x < x1; ++x) row[x] = value;
-}
-
-// A flat colour over the buffer: each output channel depends on that channel
-// of the buffer alone, so three small tables do the blending.
-void fill_lut(const GrSpanFill* self, uint16_t* row, int, int x0, int x1) {
-    const uint16_t* lut = self->lut;
-    for (int x = x0; x < x1; ++x) {
-        const unsigned p = row[x];
-        row[x] = static_cast<uint16_t>(lut[p >> 11] | lut[32 + ((p >> 5) & 63)] | lut[96 + (p & 31)]);
-    }
 }
 
 // Every other triangle, pixel by pixel; the variants leave out the iterators
@@ -211,12 +206,104 @@ void fill_pixels(const GrSpanFill* self, uint16_t* row, int y, int x0, int x1) {
     }
 }
 
+using RowFill = void (*)(const GrSpanFill* self, uint16_t* row, int y, int x0, int x1);
+
+template <RowFill ROW>
+void fill_rows(const GrSpanFill* self, uint16_t* buffer, int first, int count, const GrSpan* spans) {
+    uint16_t* row = buffer + first * GR_SCREEN_WIDTH;
+    for (int i = 0; i < count; ++i, row += GR_SCREEN_WIDTH)
+        if (spans[i].x0 < spans[i].x1) ROW(self, row, first + i, spans[i].x0, spans[i].x1);
+}
+
+#if defined(__SSE2__)
+// ARGB 1555 texels under a constant colour, laid over by alpha, where texels
+// without the alpha bit leave the buffer alone (the game's text). The span's
+// texels are fetched first, one by one as fill_pixels fetches them; then mix
+// and blend go eight at a time, the alpha bit choosing the pixel without a
+// branch on the glyphs' pattern.
+struct TexelTerms {
+    __m128i iterated[3];  // the iterated factor of each channel, or 255
+    __m128i add;          // alpha added to the colour, or 0
+    __m128i fs, fd;       // the blend factors of texels with the alpha bit
+};
+
+inline __m128i mix_channel8(const GrMix& m, const TexelTerms& k, __m128i texel, int c) {
+    if (m.colour_zero) return _mm_setzero_si128();
+    const __m128i t = m.colour_texel ? texel : _mm_set1_epi16(255);
+    const __m128i x = _mm_add_epi16(_mm_mullo_epi16(t, k.iterated[c]), _mm_set1_epi16(128));
+    return _mm_min_epi16(_mm_add_epi16(gr_div255_rounded8(x), k.add), _mm_set1_epi16(255));
+}
+
+inline __m128i blend_channel8(const TexelTerms& k, __m128i s, __m128i d) {
+    const __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, k.fs), _mm_mullo_epi16(d, k.fd));
+    return gr_div255_rounded8(_mm_add_epi16(x, _mm_set1_epi16(128)));
+}
+
+inline __m128i texel_over8(const GrMix& m, const TexelTerms& k, __m128i w, __m128i old) {
+    const __m128i five = _mm_set1_epi16(31);
+    const __m128i tr = gr_expand5_8(_mm_and_si128(_mm_srli_epi16(w, 10), five));
+    const __m128i tg = gr_expand5_8(_mm_and_si128(_mm_srli_epi16(w, 5), five));
+    const __m128i tb = gr_expand5_8(_mm_and_si128(w, five));
+    __m128i dr, dg, db;
+    gr_unpack565_8(old, &dr, &dg, &db);
+    const __m128i r = blend_channel8(k, mix_channel8(m, k, tr, 0), dr);
+    const __m128i g = blend_channel8(k, mix_channel8(m, k, tg, 1), dg);
+    const __m128i b = blend_channel8(k, mix_channel8(m, k, tb, 2), db);
+    return gr_pack565_8(r, g, b);
+}
+
+void texel_over_row(const GrSpanFill* self, uint16_t* row, int y, int x0, int x1) {
+    const GrTexelSource& tex = self->shade->texture;
+    const GrSpanPlanes& p = *self->planes;
+    const int n = x1 - x0;
+    TexelStep u, v;
+    if (!texel_step(at(p.s, x0, y), p.s.dx, n, tex.scale, &u) ||
+        !texel_step(at(p.t, x0, y), p.t.dx, n, tex.scale, &v)) {
+        fill_pixels<false, true, false, true, BLEND_OVER>(self, row, y, x0, x1);
+        return;
+    }
+    // texel[x] is pixel x's; eight zeroes on either side for the last chunk.
+    uint16_t fetched[GR_SCREEN_WIDTH + 16];
+    uint16_t* texel = fetched + 8 - x0;
+    gr_store8(texel + x0 - 8, _mm_setzero_si128());
+    if (v.step == 0 && within(u, n, tex.width)) {
+        // One texel row, and no clamp or wrap along it (the game's text).
+        const uint8_t* line =
+            tex.texels + 2 * static_cast<size_t>(texel_fixed(v.at, tex.height, tex.clamp_t)) * tex.width;
+        for (int x = x0; x < x1; ++x, u.at += u.step) memcpy(&texel[x], line + 2 * (u.at >> 16), 2);
+    } else {
+        for (int x = x0; x < x1; ++x) {
+            const int tx = texel_fixed(u.at, tex.width, tex.clamp_s);
+            const int ty = texel_fixed(v.at, tex.height, tex.clamp_t);
+            u.at += u.step, v.at += v.step;
+            memcpy(&texel[x], tex.texels + 2 * (static_cast<size_t>(ty) * tex.width + tx), 2);
+        }
+    }
+    gr_store8(texel + x1, _mm_setzero_si128());
+
+    const GrMix m = self->mix;
+    TexelTerms k;
+    for (int c = 0; c < 3; ++c)
+        k.iterated[c] = _mm_set1_epi16(static_cast<short>(m.colour_iterated ? self->iterated[c] : 255));
+    k.add = _mm_set1_epi16(static_cast<short>(m.add_alpha ? self->iterated[3] : 0));
+    k.fs = _mm_set1_epi16(static_cast<short>(self->texel_alpha));
+    k.fd = _mm_set1_epi16(static_cast<short>(255 - self->texel_alpha));
+    const __m128i all = _mm_set1_epi16(-1);
+    for (int x = x0; x < x1; x += 8) {
+        const GrChunk c = x + 8 <= x1 ? GrChunk{x, all} : gr_tail_chunk(x, x1);
+        const __m128i w = gr_load8(texel + c.base), old = gr_load8(row + c.base);
+        const __m128i drawn = _mm_and_si128(c.in_span, _mm_srai_epi16(w, 15));
+        gr_store8(row + c.base, gr_select8(drawn, texel_over8(m, k, w, old), old));
+    }
+}
+#endif  // __SSE2__
+
 template <bool GOURAUD, bool FETCH, bool PERSPECTIVE, bool TABLE>
 GrSpanFill::Fill pixels_for(Blend blend) {
     switch (blend) {
-    case BLEND_REPLACE: return fill_pixels<GOURAUD, FETCH, PERSPECTIVE, TABLE, BLEND_REPLACE>;
-    case BLEND_OVER: return fill_pixels<GOURAUD, FETCH, PERSPECTIVE, TABLE, BLEND_OVER>;
-    default: return fill_pixels<GOURAUD, FETCH, PERSPECTIVE, TABLE, BLEND_OTHER>;
+    case BLEND_REPLACE: return fill_rows<fill_pixels<GOURAUD, FETCH, PERSPECTIVE, TABLE, BLEND_REPLACE>>;
+    case BLEND_OVER: return fill_rows<fill_pixels<GOURAUD, FETCH, PERSPECTIVE, TABLE, BLEND_OVER>>;
+    default: return fill_rows<fill_pixels<GOURAUD, FETCH, PERSPECTIVE, TABLE, BLEND_OTHER>>;
     }
 }
 
@@ -241,6 +328,19 @@ void build_texel_table(GrSpanFill* fill, const Rgba& it) {
     }
     for (int bit = 0; bit < 2; ++bit)
         fill->texel_table[96 + bit] = static_cast<uint8_t>(mix(fill->mix, it, Rgba{0, 0, 0, bit ? 255 : 0}).a);
+}
+
+// The texel filler laid over by alpha, when texels without the alpha bit are
+// fully transparent: blend_pixel's arithmetic with the one source alpha of the others.
+GrSpanFill::Fill texel_over_for(GrSpanFill* fill) {
+#if defined(__SSE2__)
+    if (fill->texel_table[96] != 0) return nullptr;
+    fill->texel_alpha = fill->texel_table[97];
+    return fill_rows<texel_over_row>;
+#else
+    (void)fill;
+    return nullptr;
+#endif
 }
 
 // The last flat blend tables, kept while triangles of one colour follow each other.
@@ -288,8 +388,13 @@ bool gr_span_prepare(GrSpanFill* fill, const GrShade* shade, const GrSpanPlanes*
     if (gouraud || shade->fetch) {
         const bool table = shade->fetch && !gouraud && !shade->perspective &&
                            shade->texture.format == GR_TEXFMT_ARGB_1555;
-        if (table) build_texel_table(fill, it);
-        fill->fill = pixels_for(gouraud, shade->fetch, shade->perspective, table, blend_of(*shade));
+        const Blend blend = blend_of(*shade);
+        fill->fill = nullptr;
+        if (table) {
+            build_texel_table(fill, it);
+            if (blend == BLEND_OVER) fill->fill = texel_over_for(fill);
+        }
+        if (fill->fill == nullptr) fill->fill = pixels_for(gouraud, shade->fetch, shade->perspective, table, blend);
         return true;
     }
     // One colour over the whole triangle.
@@ -299,10 +404,23 @@ bool gr_span_prepare(GrSpanFill* fill, const GrShade* shade, const GrSpanPlanes*
     if (fs == 0 && fd == 255) return false;
     if (fd == 0) {
         fill->value = gr_pack565(gr_div255(src.r * fs), gr_div255(src.g * fs), gr_div255(src.b * fs));
-        fill->fill = fill_value;
-    } else {
-        fill->lut = flat_lut(src, fs, fd);
-        fill->fill = fill_lut;
+        fill->fill = gr_fill_flat_store;
+        return true;
     }
+    // Sums up to 255 * 255 round without a second division or the cap (the
+    // game's blend always), and need no tables built.
+#if defined(__SSE2__)
+    const int high = src.r > src.g ? (src.r > src.b ? src.r : src.b) : (src.g > src.b ? src.g : src.b);
+    if (high * fs + 255 * fd <= 255 * 255) {
+        fill->over[0] = static_cast<uint16_t>(src.r * fs + 128);
+        fill->over[1] = static_cast<uint16_t>(src.g * fs + 128);
+        fill->over[2] = static_cast<uint16_t>(src.b * fs + 128);
+        fill->over_fd = static_cast<uint16_t>(fd);
+        fill->fill = gr_fill_flat_over;
+        return true;
+    }
+#endif
+    fill->lut = flat_lut(src, fs, fd);
+    fill->fill = gr_fill_flat_lut;
     return true;
 }

@@ -86,60 +86,67 @@ int clip_to_guard(Vertex* poly, int n) {
 // with the fill-rule bias) and the inner side is E >= 0: x <= value / (16*dy)
 // for dy > 0, x >= that for dy < 0. floor(value / (16*|dy|)) is kept as
 // quotient and remainder and stepped exactly, without a division per row.
+// Within the guard square the divisor is below 2^25, so the remainders fit 32 bits.
 struct Walk {
-    int64_t quotient, remainder, divisor;
-    int64_t step_quotient, step_remainder;
+    int64_t quotient, step_quotient;
+    int32_t remainder, step_remainder, divisor;
 };
 
-int64_t floor_div(int64_t a, int64_t b) {  // b > 0
-    const int64_t q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
+// floor(a / b) for b > 0, through a double division rather than a 64-bit
+// integer one, several times slower. Within the guard square |a| < 2^42 and
+// b < 2^26: both are exact doubles, the quotient converts safely and is off by
+// at most one, which the remainder puts right.
+int64_t floor_div(int64_t a, int64_t b) {
+    int64_t q = static_cast<int64_t>(static_cast<double>(a) / static_cast<double>(b));
+    int64_t r = a - q * b;
+    while (r < 0) --q, r += b;
+    while (r >= b) ++q, r -= b;
+    return q;
 }
 
 Walk walk_start(int64_t value, int64_t step, int64_t divisor) {
     Walk w;
-    w.divisor = divisor;
+    w.divisor = static_cast<int32_t>(divisor);
     w.quotient = floor_div(value, divisor);
-    w.remainder = value - w.quotient * divisor;
+    w.remainder = static_cast<int32_t>(value - w.quotient * divisor);
     w.step_quotient = floor_div(step, divisor);
-    w.step_remainder = step - w.step_quotient * divisor;
+    w.step_remainder = static_cast<int32_t>(step - w.step_quotient * divisor);
     return w;
 }
 
+// Without a branch: the carry follows the edge's slope, which no predictor can.
 inline void walk_next(Walk* w) {
-    w->quotient += w->step_quotient;
-    w->remainder += w->step_remainder;
-    const int64_t carry = w->remainder >= w->divisor;
-    w->quotient += carry;
-    w->remainder -= carry * w->divisor;
+    w->remainder += w->step_remainder - w->divisor;  // within -divisor..divisor-1
+    const int32_t no_carry = w->remainder >> 31;     // all ones below 0
+    w->remainder += w->divisor & no_carry;
+    w->quotient += w->step_quotient + 1 + no_carry;
 }
 
-// The rows of one triangle and where their spans go.
-struct Rows {
-    int first, last;   // rows to fill
-    int left, right;   // columns on screen within the bounding box
-    uint16_t* buffer;
-    const GrSpanFill* fill;
-};
-
-// The covered span of each row lies between the nearest left and right bounds.
+// The covered span of each row lies between the nearest left and right bounds
+// (within columns left..right), all walked in one loop so that their carries
+// overlap. Kept within left..right+1, a span is empty exactly when it was
+// before, and its ends fit 16 bits.
 template <int LEFTS, int RIGHTS>
-void walk_rows(const Rows& rows, const Walk* left_bounds, const Walk* right_bounds) {
-    Walk l[LEFTS], r[RIGHTS];
-    for (int i = 0; i < LEFTS; ++i) l[i] = left_bounds[i];
-    for (int i = 0; i < RIGHTS; ++i) r[i] = right_bounds[i];
-    uint16_t* row = rows.buffer + rows.first * GR_SCREEN_WIDTH;
-    for (int y = rows.first; y <= rows.last; ++y, row += GR_SCREEN_WIDTH) {
-        int64_t lo = rows.left, hi = rows.right;
-        for (int i = 0; i < LEFTS; ++i) {
-            lo = -l[i].quotient > lo ? -l[i].quotient : lo;
-            walk_next(&l[i]);
+void walk_rows(int count, int left, int right, const Walk* left_bounds, const Walk* right_bounds,
+               GrSpan* spans) {
+    // Named copies, not arrays, so that they stay in registers.
+    Walk l0 = left_bounds[0], l1 = left_bounds[LEFTS - 1];
+    Walk r0 = right_bounds[0], r1 = right_bounds[RIGHTS - 1];
+    for (int n = 0; n < count; ++n) {
+        int64_t lo = -l0.quotient > left ? -l0.quotient : left;
+        int64_t hi = r0.quotient < right ? r0.quotient : right;
+        walk_next(&l0);
+        walk_next(&r0);
+        if (LEFTS == 2) {
+            lo = -l1.quotient > lo ? -l1.quotient : lo;
+            walk_next(&l1);
         }
-        for (int i = 0; i < RIGHTS; ++i) {
-            hi = r[i].quotient < hi ? r[i].quotient : hi;
-            walk_next(&r[i]);
+        if (RIGHTS == 2) {
+            hi = r1.quotient < hi ? r1.quotient : hi;
+            walk_next(&r1);
         }
-        if (lo <= hi) rows.fill->fill(rows.fill, row, y, static_cast<int>(lo), static_cast<int>(hi) + 1);
+        spans[n].x0 = static_cast<int16_t>(lo > right ? right + 1 : lo);
+        spans[n].x1 = static_cast<int16_t>(hi < left ? left : hi + 1);
     }
 }
 
@@ -194,6 +201,11 @@ void raster(const Vertex* v0, const Vertex* v1, const Vertex* v2, const GrShade&
     planes[ATTR_R] = &p.r, planes[ATTR_G] = &p.g, planes[ATTR_B] = &p.b, planes[ATTR_A] = &p.a;
     planes[ATTR_S] = &p.s, planes[ATTR_T] = &p.t, planes[ATTR_Q] = &p.q;
     for (int i = 0; i < ATTR_COUNT; ++i) {
+        // Without a texel fetch nothing reads the texture coordinates.
+        if (i >= ATTR_S && !shade.fetch) {
+            *planes[i] = GrPlane{0.0, 0.0, 0.0};
+            continue;
+        }
         const double f[3] = {v[0]->attr[i], v[1]->attr[i], v[2]->attr[i]};
         *planes[i] = plane(f, xs, ys, det);
     }
@@ -231,17 +243,19 @@ void raster(const Vertex* v0, const Vertex* v1, const Vertex* v2, const GrShade&
             if (n < bottom - top) last = top + static_cast<int>(n);
         }
     }
-    Rows rows = {first, last, left, right, gr_device.buffer[gr_device.back], &fill};
     for (int y = top; y < first; ++y) {
         for (int i = 0; i < left_count; ++i) walk_next(&lefts[i]);
         for (int i = 0; i < right_count; ++i) walk_next(&rights[i]);
     }
+    GrSpan spans[GR_SCREEN_HEIGHT];
+    const int count = last - first + 1;
     if (left_count == 2)
-        walk_rows<2, 1>(rows, lefts, rights);
+        walk_rows<2, 1>(count, left, right, lefts, rights, spans);
     else if (right_count == 2)
-        walk_rows<1, 2>(rows, lefts, rights);
+        walk_rows<1, 2>(count, left, right, lefts, rights, spans);
     else
-        walk_rows<1, 1>(rows, lefts, rights);
+        walk_rows<1, 1>(count, left, right, lefts, rights, spans);
+    fill.fill(&fill, gr_device.buffer[gr_device.back], first, count, spans);
 }
 
 bool needs_texel(const GrDevice& d) {

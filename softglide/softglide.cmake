@@ -5,6 +5,7 @@ set(_softglide_sources
   gr_buffer.cpp
   gr_device.cpp
   gr_span.cpp
+  gr_span_flat.cpp
   gr_state.cpp
   gr_triangle.cpp
   gu_texture.cpp
