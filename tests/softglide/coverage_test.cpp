@@ -78,6 +78,51 @@ TEST_F(CoverageTest, KnownTrianglesCoverExactlyTheirPixels) {
     }
 }
 
+// Whether the centre of pixel (px, py) is covered, from the three edge functions
+// at 1/16 pixel: inside, or on a top or left edge.
+bool centre_covered(const int64_t X[3], const int64_t Y[3], int px, int py) {
+    int64_t x[3] = {X[0], X[1], X[2]}, y[3] = {Y[0], Y[1], Y[2]};
+    if ((x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]) < 0) {
+        std::swap(x[1], x[2]);
+        std::swap(y[1], y[2]);
+    }
+    const int64_t cx = 16 * px + 8, cy = 16 * py + 8;
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        const int64_t dx = x[j] - x[i], dy = y[j] - y[i];
+        const int64_t e = dx * (cy - y[i]) - dy * (cx - x[i]);
+        const bool top_left = dy < 0 || (dy == 0 && dx > 0);
+        if (e < 0 || (e == 0 && !top_left)) return false;
+    }
+    return true;
+}
+
+// Random triangles, from a few pixels to tens of thousands of pixels across
+// (edge products near 2^40), cover exactly the pixels the edge functions say.
+TEST_F(CoverageTest, RandomTrianglesCoverWhatTheEdgeFunctionsSay) {
+    uint32_t seed = 2024;
+    auto coordinate = [&seed](int64_t reach, int64_t centre) {
+        seed = seed * 1103515245u + 12345u;
+        const int64_t sixteenths = static_cast<int64_t>(seed >> 4) % (2 * 16 * reach + 1) - 16 * reach;
+        return centre * 16 + sixteenths;
+    };
+    const int64_t reaches[] = {4, 40, 400, 4000, 32000};
+    for (int n = 0; n < 40; ++n) {
+        const int64_t reach = reaches[n % 5];
+        int64_t X[3], Y[3];
+        for (int i = 0; i < 3; ++i) X[i] = coordinate(reach, 320), Y[i] = coordinate(reach, 240);
+        SCOPED_TRACE(::testing::Message() << "triangle " << n << ": (" << X[0] << "," << Y[0] << ") (" << X[1]
+                                          << "," << Y[1] << ") (" << X[2] << "," << Y[2] << ") sixteenths");
+        grBufferClear(0, 0, 0);
+        draw(vertex(X[0] / 16.0f, Y[0] / 16.0f), vertex(X[1] / 16.0f, Y[1] / 16.0f),
+             vertex(X[2] / 16.0f, Y[2] / 16.0f));
+        const std::vector<uint16_t> pixels = read_buffer();
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                ASSERT_EQ(pixel_at(pixels, x, y) != 0, centre_covered(X, Y, x, y)) << x << "," << y;
+    }
+}
+
 // Drawing never reaches past the back buffer: the front buffer, which lies
 // right beside it, keeps its picture whichever of the two is the back one.
 TEST_F(CoverageTest, HugeTrianglesNeverWriteOutsideTheBackBuffer) {

@@ -5,7 +5,8 @@ if(TARGET glide2x)
   kooll_test(softglide_test softglide
     coverage_test.cpp
     device_test.cpp
-    shading_test.cpp)
+    shading_test.cpp
+    span_fill_test.cpp)
   target_link_libraries(softglide_test PRIVATE glide2x_import)
   if(KOOLL_TARGET STREQUAL win32)
     # Wine finds the DLL beside the program.
