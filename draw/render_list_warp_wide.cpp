@@ -18,12 +18,12 @@
 // each subtracted with one rounding) costs under 3e-16; the rest r lies a hair
 // within +-1.5708, where the Taylor series to r^17 is off by less than its
 // first left-out term, 1.5708^19 / 19! < 4.4e-14; working it out in doubles
-// rounds away under 2e-15 more, and the library's sine is within 1e-16 (one
+// rounds away under 2e-15 more, and the library's sine is within 1.2e-16 (one
 // unit in the last place) of the true one. So under 5e-14 in all, which 0.03
 // makes 1.5e-15; the library's product and ours round by 4e-18 each. The slack
 // is 3e-15, twice that: even a library sine some hundreds of units off would
-// still be covered. The two ends stay a single's unit apart only about once in
-// a million wobbles.
+// still be covered. The two ends fall on two singles only a few times in a
+// million wobbles.
 namespace {
 
 // Arguments beyond this (and NaN, infinities) take the library's sine.
