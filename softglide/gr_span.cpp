@@ -291,8 +291,11 @@ void texel_over_row(const GrSpanFill* self, uint16_t* row, int y, int x0, int x1
     const __m128i all = _mm_set1_epi16(-1);
     for (int x = x0; x < x1; x += 8) {
         const GrChunk c = x + 8 <= x1 ? GrChunk{x, all} : gr_tail_chunk(x, x1);
-        const __m128i w = gr_load8(texel + c.base), old = gr_load8(row + c.base);
+        const __m128i w = gr_load8(texel + c.base);
         const __m128i drawn = _mm_and_si128(c.in_span, _mm_srai_epi16(w, 15));
+        // Between the glyphs whole chunks are transparent.
+        if (_mm_movemask_epi8(drawn) == 0) continue;
+        const __m128i old = gr_load8(row + c.base);
         gr_store8(row + c.base, gr_select8(drawn, texel_over8(m, k, w, old), old));
     }
 }

@@ -150,15 +150,23 @@ void walk_rows(int count, int left, int right, const Walk* left_bounds, const Wa
     }
 }
 
+// floor(16 * v + 0.5) without a library call; within the guard square the
+// value is far inside the range of int64_t.
 int64_t to_fixed(double v) {
-    return static_cast<int64_t>(floor(v * 16.0 + 0.5));
+    const double t = v * 16.0 + 0.5;
+    const int64_t i = static_cast<int64_t>(t);
+    return i - (static_cast<double>(i) > t);
 }
 
 GrPlane plane(const double f[3], const double x[3], const double y[3], double det) {
     const double d1 = f[1] - f[0], d2 = f[2] - f[0];
     GrPlane p;
-    p.dx = (d1 * (y[2] - y[0]) - d2 * (y[1] - y[0])) / det;
-    p.dy = (d2 * (x[1] - x[0]) - d1 * (x[2] - x[0])) / det;
+    // A zero, of either sign, stays that zero divided by the positive det: the
+    // flat colours need no division.
+    const double nx = d1 * (y[2] - y[0]) - d2 * (y[1] - y[0]);
+    const double ny = d2 * (x[1] - x[0]) - d1 * (x[2] - x[0]);
+    p.dx = nx == 0.0 ? nx : nx / det;
+    p.dy = ny == 0.0 ? ny : ny / det;
     p.c = f[0] + p.dx * (0.5 - x[0]) + p.dy * (0.5 - y[0]);
     return p;
 }
