@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "draw/draw_alloc.h"
 #include "draw/font.h"
 
@@ -62,6 +66,48 @@ constexpr uint8_t RGBA_PALETTE[4][4] = {
     {0, 0, 0, 0}, {255, 255, 255, 85}, {255, 255, 255, 170}, {255, 255, 255, 255}};
 constexpr uint8_t GRAY_PALETTE[4][4] = {{0}, {85}, {170}, {255}};
 
+// Eight pixels of a glyph row at once where SSE2 is there (every x86-64): the
+// alpha is the value times 85 and the colour is white wherever the value is not
+// 0, exactly the palette above.
+#ifdef __SSE2__
+void put_eight(const uint8_t* in, uint8_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i value = _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in)), _mm_set1_epi8(3));
+    const __m128i alpha = _mm_mullo_epi16(_mm_unpacklo_epi8(value, zero), _mm_set1_epi16(85));
+    const __m128i white = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i low = _mm_unpacklo_epi16(alpha, zero), high = _mm_unpackhi_epi16(alpha, zero);
+    const __m128i low_texels = _mm_or_si128(_mm_slli_epi32(low, 24), _mm_and_si128(_mm_cmpgt_epi32(low, zero), white));
+    const __m128i high_texels =
+        _mm_or_si128(_mm_slli_epi32(high, 24), _mm_and_si128(_mm_cmpgt_epi32(high, zero), white));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low_texels);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), high_texels);
+}
+constexpr int EIGHT_AT_ONCE = 1;
+#else
+void put_eight(const uint8_t*, uint8_t*) {}
+constexpr int EIGHT_AT_ONCE = 0;
+#endif
+
+// The RGBA walk of rasterize, eight pixels to a step where it can.
+void rasterize_rgba(const Font* font, const char* text, uint8_t* block, int width) {
+    int pen = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        const int c = glyph_code(font, *p);
+        if (c < 0) continue;
+        const uint8_t* glyph = font->pixels + font->glyph_index[c];
+        const int gw = font->widths[c];
+        for (int row = 0; row < font->heights[c]; ++row) {
+            uint8_t* out = block + (static_cast<size_t>(row) * width + pen) * 4;
+            const uint8_t* in = glyph + row * gw;
+            int col = 0;
+            if (EIGHT_AT_ONCE)
+                for (; col + 8 <= gw; col += 8, out += 32) put_eight(in + col, out);
+            for (; col < gw; ++col, out += 4) std::memcpy(out, RGBA_PALETTE[in[col] & 3], 4);
+        }
+        pen += gw + font->spacings[c];
+    }
+}
+
 }  // namespace
 
 void font_measure(const Font* font, const char* text, int* width, int* height) {
@@ -72,7 +118,7 @@ uint8_t* font_render_rgba(const Font* font, const char* text, int* width, int* h
     measure(font, text, width, height);
     const size_t bytes = static_cast<size_t>(*width) * static_cast<size_t>(*height) * 4u;
     uint8_t* block = static_cast<uint8_t*>(draw_calloc(bytes ? bytes : 1, 1));
-    rasterize<4>(font, text, block, *width, RGBA_PALETTE);
+    rasterize_rgba(font, text, block, *width);
     return block;
 }
 
