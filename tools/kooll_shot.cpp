@@ -13,6 +13,7 @@
 #include "game/game.h"
 #include "host/headless/headless.h"
 #include "host/host.h"
+#include "tools/key_script.h"
 #include "tools/png_write.h"
 
 constexpr int MAX_KEYS = 256;
@@ -85,35 +86,6 @@ static int each_item(const char* list, Item item) {
     }
 }
 
-static int parse_key(const char* text, size_t length, ShotOptions* options) {
-    const char* sign = static_cast<const char*>(std::memchr(text, '@', length));
-    if (!sign || options->key_count == MAX_KEYS) return 0;
-    size_t name_length = static_cast<size_t>(sign - text);
-    HeadlessEvent event = {};
-    if (!parse_int(sign + 1, length - name_length - 1, 0, INT32_MAX, &event.tick)) return 0;
-    struct Name {
-        const char* name;
-        HeadlessEventKind kind;
-    };
-    static const Name names[] = {{"space", HEADLESS_START}, {"up", HEADLESS_UP},   {"down", HEADLESS_DOWN},
-                                 {"quit", HEADLESS_QUIT},   {"esc", HEADLESS_QUIT}, {"q", HEADLESS_QUIT}};
-    int found = 0;
-    for (const Name& n : names)
-        if (std::strlen(n.name) == name_length && std::memcmp(n.name, text, name_length) == 0) {
-            event.kind = n.kind;
-            found = 1;
-        }
-    if (!found) return 0;
-    // The host delivers events in order: keep them sorted by tick.
-    int32_t slot = options->key_count++;
-    while (slot > 0 && options->keys[slot - 1].tick > event.tick) {
-        options->keys[slot] = options->keys[slot - 1];
-        --slot;
-    }
-    options->keys[slot] = event;
-    return 1;
-}
-
 static int parse_tick(const char* text, size_t length, ShotOptions* options) {
     int32_t tick = 0;
     if (!parse_int(text, length, 0, INT32_MAX, &tick)) return 0;
@@ -147,7 +119,8 @@ static int parse_options(int argc, char** argv, ShotOptions* options) {
         } else if (std::strcmp(arg, "--size") == 0) {
             ok = parse_size(value, options);
         } else if (std::strcmp(arg, "--keys") == 0) {
-            ok = each_item(value, [&](const char* t, size_t n) { return parse_key(t, n, options); });
+            int starts = 0;
+            ok = key_script_parse(value, options->keys, MAX_KEYS, &options->key_count, &starts);
         } else if (std::strcmp(arg, "--at") == 0) {
             ok = each_item(value, [&](const char* t, size_t n) { return parse_tick(t, n, options); });
         } else if (std::strcmp(arg, "--out") == 0) {

@@ -11,6 +11,7 @@
 #include "host/headless/headless.h"
 #include "host/headless/record.h"
 #include "host/host.h"
+#include "tools/key_script.h"
 #include "tools/kooll_sim.h"
 
 constexpr int MAX_KEYS = 256;
@@ -58,46 +59,6 @@ static int parse_int(const char* text, int32_t low, int32_t high, int32_t* out) 
     return 1;
 }
 
-static int parse_keys(const char* spec, SimOptions* options) {
-    char item[64];
-    const char* at = spec;
-    while (*at) {
-        const char* comma = std::strchr(at, ',');
-        size_t length = comma ? static_cast<size_t>(comma - at) : std::strlen(at);
-        if (length == 0 || length >= sizeof item || options->key_count == MAX_KEYS) return 0;
-        std::memcpy(item, at, length);
-        item[length] = '\0';
-        char* sign = std::strchr(item, '@');
-        if (!sign) return 0;
-        *sign = '\0';
-        HeadlessEvent event = {};
-        if (!parse_int(sign + 1, 0, INT32_MAX, &event.tick)) return 0;
-        if (std::strcmp(item, "space") == 0) {
-            event.kind = HEADLESS_START;
-            options->keys_start_runs = 1;
-        } else if (std::strcmp(item, "up") == 0) {
-            event.kind = HEADLESS_UP;
-        } else if (std::strcmp(item, "down") == 0) {
-            event.kind = HEADLESS_DOWN;
-        } else if (std::strcmp(item, "quit") == 0 || std::strcmp(item, "esc") == 0 ||
-                   std::strcmp(item, "q") == 0) {
-            event.kind = HEADLESS_QUIT;
-        } else {
-            return 0;
-        }
-        // The host delivers events in order, so keep them sorted by tick.
-        int32_t slot = options->key_count++;
-        while (slot > 0 && options->keys[slot - 1].tick > event.tick) {
-            options->keys[slot] = options->keys[slot - 1];
-            --slot;
-        }
-        options->keys[slot] = event;
-        at += length;
-        if (*at == ',') ++at;
-    }
-    return options->key_count > 0;
-}
-
 static int parse_options(int argc, char** argv, SimOptions* options) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -109,7 +70,8 @@ static int parse_options(int argc, char** argv, SimOptions* options) {
             if (!parse_int(value, 1, 1000000, &options->runs)) return 0;
             ++i;
         } else if (std::strcmp(arg, "--keys") == 0) {
-            if (!value || !parse_keys(value, options)) return 0;
+            if (!key_script_parse(value, options->keys, MAX_KEYS, &options->key_count, &options->keys_start_runs))
+                return 0;
             ++i;
         } else if (std::strcmp(arg, "--cheat") == 0) {
             options->cheat = 1;
