@@ -41,30 +41,25 @@ void measure(const Font* font, const char* text, int* width, int* height) {
     *height = h;
 }
 
-// Walks the text and stores every glyph pixel through the palette, BYTES per
-// pixel; glyphs sit at the top of the block. BYTES is fixed at compile time so
-// that each texel is one plain store, not a copy of unknown length.
-template <int BYTES>
-void rasterize(const Font* font, const char* text, uint8_t* block, int width,
-               const uint8_t (*palette)[4]) {
+constexpr uint8_t RGBA_PALETTE[4][4] = {
+    {0, 0, 0, 0}, {255, 255, 255, 85}, {255, 255, 255, 170}, {255, 255, 255, 255}};
+constexpr uint8_t GRAY_PALETTE[4] = {0, 85, 170, 255};
+
+// Walks the text and hands every glyph row to `put_row` with the place of its
+// first texel, BYTES per texel; glyphs sit at the top of the block.
+template <int BYTES, typename PutRow>
+void rasterize(const Font* font, const char* text, uint8_t* block, int width, PutRow put_row) {
     int pen = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
         const int c = glyph_code(font, *p);
         if (c < 0) continue;
         const uint8_t* glyph = font->pixels + font->glyph_index[c];
         const int gw = font->widths[c];
-        for (int row = 0; row < font->heights[c]; ++row) {
-            uint8_t* out = block + (static_cast<size_t>(row) * width + pen) * BYTES;
-            const uint8_t* in = glyph + row * gw;
-            for (int col = 0; col < gw; ++col, out += BYTES) std::memcpy(out, palette[in[col]], BYTES);
-        }
+        for (int row = 0; row < font->heights[c]; ++row)
+            put_row(glyph + row * gw, gw, block + (static_cast<size_t>(row) * width + pen) * BYTES);
         pen += gw + font->spacings[c];
     }
 }
-
-constexpr uint8_t RGBA_PALETTE[4][4] = {
-    {0, 0, 0, 0}, {255, 255, 255, 85}, {255, 255, 255, 170}, {255, 255, 255, 255}};
-constexpr uint8_t GRAY_PALETTE[4][4] = {{0}, {85}, {170}, {255}};
 
 // Eight pixels of a glyph row at once where SSE2 is there (every x86-64): the
 // alpha is the value times 85 and the colour is white wherever the value is not
@@ -88,24 +83,16 @@ void put_eight(const uint8_t*, uint8_t*) {}
 constexpr int EIGHT_AT_ONCE = 0;
 #endif
 
-// The RGBA walk of rasterize, eight pixels to a step where it can.
-void rasterize_rgba(const Font* font, const char* text, uint8_t* block, int width) {
-    int pen = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-        const int c = glyph_code(font, *p);
-        if (c < 0) continue;
-        const uint8_t* glyph = font->pixels + font->glyph_index[c];
-        const int gw = font->widths[c];
-        for (int row = 0; row < font->heights[c]; ++row) {
-            uint8_t* out = block + (static_cast<size_t>(row) * width + pen) * 4;
-            const uint8_t* in = glyph + row * gw;
-            int col = 0;
-            if (EIGHT_AT_ONCE)
-                for (; col + 8 <= gw; col += 8, out += 32) put_eight(in + col, out);
-            for (; col < gw; ++col, out += 4) std::memcpy(out, RGBA_PALETTE[in[col] & 3], 4);
-        }
-        pen += gw + font->spacings[c];
-    }
+// One glyph row as RGBA texels, eight pixels to a step where it can.
+void put_rgba_row(const uint8_t* in, int count, uint8_t* out) {
+    int col = 0;
+    if (EIGHT_AT_ONCE)
+        for (; col + 8 <= count; col += 8, out += 32) put_eight(in + col, out);
+    for (; col < count; ++col, out += 4) std::memcpy(out, RGBA_PALETTE[in[col] & 3], 4);
+}
+
+void put_gray_row(const uint8_t* in, int count, uint8_t* out) {
+    for (int col = 0; col < count; ++col) out[col] = GRAY_PALETTE[in[col] & 3];
 }
 
 }  // namespace
@@ -118,7 +105,8 @@ uint8_t* font_render_rgba(const Font* font, const char* text, int* width, int* h
     measure(font, text, width, height);
     const size_t bytes = static_cast<size_t>(*width) * static_cast<size_t>(*height) * 4u;
     uint8_t* block = static_cast<uint8_t*>(draw_calloc(bytes ? bytes : 1, 1));
-    rasterize_rgba(font, text, block, *width);
+    rasterize<4>(font, text, block, *width,
+                 [](const uint8_t* in, int n, uint8_t* out) { put_rgba_row(in, n, out); });
     return block;
 }
 
@@ -127,7 +115,8 @@ uint8_t* font_render_gray(const Font* font, const char* text, int* width, int* h
     if (*width == 0 || *height == 0) return nullptr;
     const size_t bytes = static_cast<size_t>(*width) * static_cast<size_t>(*height);
     uint8_t* block = static_cast<uint8_t*>(draw_calloc(bytes, 1));
-    rasterize<1>(font, text, block, *width, GRAY_PALETTE);
+    rasterize<1>(font, text, block, *width,
+                 [](const uint8_t* in, int n, uint8_t* out) { put_gray_row(in, n, out); });
     return block;
 }
 

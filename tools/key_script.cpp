@@ -7,25 +7,11 @@
 
 namespace {
 
-int parse_tick(const char* text, size_t length, int32_t* out) {
-    char digits[16];
-    if (length == 0 || length >= sizeof digits) return 0;
-    for (size_t i = 0; i < length; ++i)
-        if (text[i] < '0' || text[i] > '9') return 0;
-    std::memcpy(digits, text, length);
-    digits[length] = '\0';
-    errno = 0;
-    const long value = std::strtol(digits, nullptr, 10);
-    if (errno != 0 || value > INT32_MAX) return 0;
-    *out = static_cast<int32_t>(value);
-    return 1;
-}
-
 int parse_key(const char* text, size_t length, HeadlessEvent* event) {
     const char* sign = static_cast<const char*>(std::memchr(text, '@', length));
     if (!sign) return 0;
     const size_t name_length = static_cast<size_t>(sign - text);
-    if (!parse_tick(sign + 1, length - name_length - 1, &event->tick)) return 0;
+    if (!tool_parse_digits(sign + 1, length - name_length - 1, 0, INT32_MAX, &event->tick)) return 0;
     struct Name {
         const char* name;
         HeadlessEventKind kind;
@@ -41,6 +27,20 @@ int parse_key(const char* text, size_t length, HeadlessEvent* event) {
 }
 
 }  // namespace
+
+int tool_parse_digits(const char* text, size_t length, int32_t low, int32_t high, int32_t* out) {
+    char digits[16];
+    if (length == 0 || length >= sizeof digits) return 0;
+    for (size_t i = 0; i < length; ++i)
+        if (text[i] < '0' || text[i] > '9') return 0;
+    std::memcpy(digits, text, length);
+    digits[length] = '\0';
+    errno = 0;
+    const long value = std::strtol(digits, nullptr, 10);
+    if (errno != 0 || value < low || value > high) return 0;
+    *out = static_cast<int32_t>(value);
+    return 1;
+}
 
 int key_script_parse(const char* spec, HeadlessEvent* events, int32_t capacity, int32_t* count, int* starts) {
     if (!spec || !*spec) return 0;

@@ -54,22 +54,8 @@ static void usage() {
                stderr);
 }
 
-static int parse_int(const char* text, size_t length, int32_t low, int32_t high, int32_t* out) {
-    char digits[16];
-    if (length == 0 || length >= sizeof digits) return 0;
-    for (size_t i = 0; i < length; ++i)
-        if (text[i] < '0' || text[i] > '9') return 0;
-    std::memcpy(digits, text, length);
-    digits[length] = '\0';
-    errno = 0;
-    long value = std::strtol(digits, nullptr, 10);
-    if (errno != 0 || value < low || value > high) return 0;
-    *out = static_cast<int32_t>(value);
-    return 1;
-}
-
 static int parse_whole_int(const char* text, int32_t low, int32_t high, int32_t* out) {
-    return text && parse_int(text, std::strlen(text), low, high, out);
+    return text && tool_parse_digits(text, std::strlen(text), low, high, out);
 }
 
 // Calls `item` for each comma-separated part; an empty part is an error.
@@ -88,7 +74,7 @@ static int each_item(const char* list, Item item) {
 
 static int parse_tick(const char* text, size_t length, ShotOptions* options) {
     int32_t tick = 0;
-    if (!parse_int(text, length, 0, INT32_MAX, &tick)) return 0;
+    if (!tool_parse_digits(text, length, 0, INT32_MAX, &tick)) return 0;
     int32_t slot = options->tick_count;
     while (slot > 0 && options->ticks[slot - 1] > tick) --slot;
     if (slot > 0 && options->ticks[slot - 1] == tick) return 1;   // asked twice: one file
@@ -104,7 +90,7 @@ static int parse_size(const char* text, ShotOptions* options) {
     if (!text) return 0;
     const char* x = std::strchr(text, 'x');
     if (!x) return 0;
-    return parse_int(text, static_cast<size_t>(x - text), 1, MAX_SIDE, &options->width) &&
+    return tool_parse_digits(text, static_cast<size_t>(x - text), 1, MAX_SIDE, &options->width) &&
            parse_whole_int(x + 1, 1, MAX_SIDE, &options->height);
 }
 
