@@ -66,6 +66,22 @@ const ColourRun* colour_run(float red, float green, float blue, double pulse, ui
     return &r;
 }
 
+// The pulse is the same for every letter of a frame: worked out once a tick.
+struct PulseAt {
+    bool known;
+    int32_t now;
+    double pulse;
+} pulse_last;
+
+double pulse_at(int32_t now) {
+    if (!pulse_last.known || pulse_last.now != now) {
+        pulse_last.pulse = 1.012 + 0.005 * std::sin(0.001 * now);
+        pulse_last.now = now;
+        pulse_last.known = true;
+    }
+    return pulse_last.pulse;
+}
+
 // Where a mesh vertex lands: (x + vx sx, y + vy sy), each rounded to single
 // precision.
 struct Placement {
@@ -127,7 +143,7 @@ void draw_mesh(RenderList* list, float red, float green, float blue, float alpha
     if (game.width <= 0 || game.height <= 0) return;
 
     const Placement at = {x, y, scale, static_cast<double>(game.width) / game.height * scale * 0.6};
-    const double pulse = 1.012 + 0.005 * std::sin(0.001 * game.now);
+    const double pulse = pulse_at(game.now);
     // A letter is a few dozen triangles: room for all of them at once, then
     // each written in place.
     const int count = mesh->triangle_count > INT32_MAX ? INT32_MAX : static_cast<int>(mesh->triangle_count);
