@@ -3,6 +3,8 @@
 // minute of a run, then no one steering until the run is lost.
 #include "bench/bench_frames.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -165,6 +167,46 @@ int64_t bench_frame_texels(int which) {
     int64_t texels = 0;
     for (const TextImage& m : frames[which].requests.images) texels += static_cast<int64_t>(m.width) * m.height;
     return texels;
+}
+
+namespace {
+
+// Pixel centres inside one triangle given in normalized device coordinates,
+// either winding, edges counted in; clipped to the picture.
+int64_t triangle_fragments(const ColoredTriangle& t) {
+    const double w = BENCH_WIDTH, h = BENCH_HEIGHT;
+    const double x[3] = {(t.x0 + 1.0) * w / 2, (t.x1 + 1.0) * w / 2, (t.x2 + 1.0) * w / 2};
+    const double y[3] = {(1.0 - t.y0) * h / 2, (1.0 - t.y1) * h / 2, (1.0 - t.y2) * h / 2};
+    const double area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    if (!(area != 0.0)) return 0;   // no area, or not a number
+    const double low_x = std::max(0.0, std::min({x[0], x[1], x[2]}));
+    const double high_x = std::min(w, std::max({x[0], x[1], x[2]}));
+    const double low_y = std::max(0.0, std::min({y[0], y[1], y[2]}));
+    const double high_y = std::min(h, std::max({y[0], y[1], y[2]}));
+    if (!(low_x < high_x && low_y < high_y)) return 0;
+    const double sign = area > 0.0 ? 1.0 : -1.0;
+    int64_t inside = 0;
+    for (int py = static_cast<int>(low_y); py < static_cast<int>(std::ceil(high_y)); ++py)
+        for (int px = static_cast<int>(low_x); px < static_cast<int>(std::ceil(high_x)); ++px) {
+            const double cx = px + 0.5, cy = py + 0.5;
+            bool in = true;
+            for (int e = 0; e < 3 && in; ++e) {
+                const int f = (e + 1) % 3;
+                in = sign * ((x[f] - x[e]) * (cy - y[e]) - (cx - x[e]) * (y[f] - y[e])) >= 0.0;
+            }
+            inside += in;
+        }
+    return inside;
+}
+
+}  // namespace
+
+int64_t bench_frame_fragments(int which) {
+    int64_t fragments = 0;
+    for (const ColoredTriangle& t : frames[which].requests.triangles) fragments += triangle_fragments(t);
+    for (const TextImage& m : frames[which].requests.images)
+        fragments += static_cast<int64_t>(std::fabs(m.w) * BENCH_WIDTH / 2 * std::fabs(m.h) * BENCH_HEIGHT / 2);
+    return fragments;
 }
 
 void bench_use_backend(BenchBackend b) {

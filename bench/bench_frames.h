@@ -60,6 +60,10 @@ void bench_frame_restore(int which);
 void bench_frame_queue(RenderList* list, int which);
 // Texels the frame's texts hold.
 int64_t bench_frame_texels(int which);
+// Pixels a back-end must shade for the frame at BENCH_WIDTH x BENCH_HEIGHT:
+// every pixel centre inside a triangle, once per triangle that covers it, and
+// every pixel of the text quads. The work beyond a bare clear.
+int64_t bench_frame_fragments(int which);
 
 // Where backend_set_viewport and backend_flush go.
 enum BenchBackend { BACKEND_NONE, BACKEND_GL, BACKEND_GLIDE };

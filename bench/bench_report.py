@@ -64,7 +64,7 @@ def read_runs(raw):
         entry[kind] = to_us(b[field], b["time_unit"])
         if kind in ("median", "single"):
             for key, value in b.items():
-                if key in ("triangles", "texts", "texels", "heap_blocks", "heap_budget", "heap_regrown",
+                if key in ("triangles", "texts", "texels", "fragments", "heap_blocks", "heap_budget", "heap_regrown",
                            "frames", "game_ms", "label"):
                     entry["counters"][key] = value
     for entry in runs.values():
@@ -119,8 +119,13 @@ def figures(runs, statistic):
         for f in FRAMES:
             t = us(runs, device + "/" + f, statistic)
             c = runs.get(device + "/" + f, {}).get("counters", {})
+            fragments = c.get("fragments")
+            # What each shaded pixel costs beyond the bare clear.
+            per_fragment = (round((t - floor) * 1000.0 / fragments, 3)
+                            if t is not None and floor is not None and fragments else None)
             per[f] = {"us": t, "over_floor": ratio(t, floor), "heap_blocks": c.get("heap_blocks"),
-                      "heap_budget": c.get("heap_budget")}
+                      "heap_budget": c.get("heap_budget"), "fragments": fragments,
+                      "ns_per_fragment_over_floor": per_fragment}
         per["in_run_aim"] = IN_RUN_FLUSH_AIM
         per["in_run_within_aim"] = (per["in_run"]["over_floor"] or 1e9) < IN_RUN_FLUSH_AIM
         out[device] = per
@@ -174,7 +179,8 @@ def print_table(fig, statistic):
         for f in FRAMES:
             e = d[f]
             print(f"  {f:12} {fmt(e['us']):>8} us {fmt(e['over_floor'], 2):>7} x floor   heap "
-                  f"{int(e['heap_blocks'] or 0)}/{int(e['heap_budget'] or 0)}")
+                  f"{int(e['heap_blocks'] or 0)}/{int(e['heap_budget'] or 0)}   "
+                  f"{int(e['fragments'] or 0):7d} pixels shaded, {fmt(e['ns_per_fragment_over_floor'], 2)} ns each")
         print(f"  in-run frame over its floor: {fmt(d['in_run']['over_floor'], 2)} (aim below {IN_RUN_FLUSH_AIM})")
     p = fig["softglide_vs_llvmpipe"]
     print("\nsoftglide against llvmpipe (one thread, drawn and finished, no read-back)")

@@ -64,6 +64,7 @@ void flush_frame(benchmark::State& state, int which, bool read_back) {
         benchmark::DoNotOptimize(pixels.data());
     }
     state.counters["triangles"] = static_cast<double>(bench_frame(which).requests.triangles.size());
+    state.counters["fragments"] = static_cast<double>(bench_frame_fragments(which));
     state.counters["texts"] = static_cast<double>(bench_frame(which).requests.images.size());
     check_heap(state, list, which);
     render_list_destroy(list);

@@ -67,6 +67,7 @@ void BM_GlideFlush(benchmark::State& state, int which) {
         grBufferSwap(1);
     }
     state.counters["triangles"] = static_cast<double>(bench_frame(which).requests.triangles.size());
+    state.counters["fragments"] = static_cast<double>(bench_frame_fragments(which));
     state.counters["texts"] = static_cast<double>(bench_frame(which).requests.images.size());
     check_heap(state, list, which);
     render_list_destroy(list);
