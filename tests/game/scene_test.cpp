@@ -163,10 +163,28 @@ TEST(Scene, TheCreditLineStaysInRangeForEveryTick) {
     }
 }
 
+// The 70 streaks as plain arithmetic, one by one: what the front of every
+// frame must hold bit for bit.
+void plain_streaks(RenderList* list) {
+    const float g = float(1.0 / (double(game.width) / game.height));
+    const double tens = std::fmod(game.now * 0.001 + game.distance, 10.0);
+    const float d = float(tens * 0.1);
+    for (int i = 0; i < 70; ++i) {
+        const float a = float(i * 0.4);
+        const float r = float(std::fmod(i * 0.11 + (1.0 - d), 1.0) * 2.0);
+        const float big_r = float(r * 1.025);
+        const float alpha = float((r < 1.0f ? r : 1.0f) * double(game.intro));
+        render_list_triangle(list, 0.8f, 0.8f, 0.8f, alpha, std::sin(a) * r * g, std::cos(a) * r,
+                             float(std::sin(a - 0.01) * big_r * g), float(std::cos(a - 0.01) * big_r),
+                             float(std::sin(a + 0.01) * big_r * g), float(std::cos(a + 0.01) * big_r));
+    }
+}
+
 // Every frame of the first 16 rows, checked as it reaches the back-end.
 struct TailWatch {
     int frames = 0;
     int bad_count = 0;
+    int bad_streaks = 0;
     int bad_marker = 0;
     int hint_forward = 0;
     int hint_backward = 0;
@@ -198,6 +216,17 @@ void check_frame(int32_t, int32_t, void* user) {
                           0.3f, frame_values.zoom, 1.0f);
     if (frame_values.flash) render_list_warp(&scratch);
     int tail = scratch.triangle_count;
+    // A hit that ends the run moves the board after the streaks were drawn.
+    if (game.reset_time != game.now) {
+        RenderList head = {};
+        head.width = game.width;
+        head.height = game.height;
+        plain_streaks(&head);
+        if (frame_values.flash) render_list_warp(&head);
+        if (f->triangle_count < 70 || std::memcmp(f->triangles, head.triangles, sizeof(ColoredTriangle) * 70) != 0)
+            w.bad_streaks += 1;
+        std::free(head.triangles);
+    }
     if (f->triangle_count < tail ||
         std::memcmp(f->triangles + f->triangle_count - tail, scratch.triangles, sizeof(ColoredTriangle) * tail) != 0)
         w.bad_marker += 1;
@@ -226,6 +255,7 @@ TEST(Scene, EveryFrameQueuesTheBoardItsTrackAndTheMarkerWithItsHint) {
     s.run();
     EXPECT_GT(watch.frames, 5000);
     EXPECT_EQ(watch.bad_count, 0);
+    EXPECT_EQ(watch.bad_streaks, 0);
     EXPECT_EQ(watch.bad_marker, 0);
     EXPECT_GT(watch.hint_forward, 0);
     EXPECT_GT(watch.hint_backward, 0);   // rows 13 and 14 turn the board backwards
