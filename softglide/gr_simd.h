@@ -58,11 +58,15 @@ inline __m128i gr_div255_rounded8(__m128i x) {
     return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
 }
 
-// gr_pack565 of channels 0..255.
-inline __m128i gr_pack565_8(__m128i r, __m128i g, __m128i b) {
-    r = _mm_and_si128(_mm_slli_epi16(r, 8), _mm_set1_epi16(static_cast<short>(0xF800)));
-    g = _mm_and_si128(_mm_slli_epi16(g, 3), _mm_set1_epi16(0x07E0));
-    return _mm_or_si128(_mm_or_si128(r, g), _mm_srli_epi16(b, 3));
+// gr_pack565 of the gr_div255_rounded8 of each channel's sum (which already
+// holds the 128): the quotient's shift folded into the packing masks and shifts.
+inline __m128i gr_div255_pack565_8(__m128i r, __m128i g, __m128i b) {
+    r = _mm_add_epi16(r, _mm_srli_epi16(r, 8));
+    g = _mm_add_epi16(g, _mm_srli_epi16(g, 8));
+    b = _mm_add_epi16(b, _mm_srli_epi16(b, 8));
+    r = _mm_and_si128(r, _mm_set1_epi16(static_cast<short>(0xF800)));
+    g = _mm_and_si128(_mm_srli_epi16(g, 5), _mm_set1_epi16(0x07E0));
+    return _mm_or_si128(_mm_or_si128(r, g), _mm_srli_epi16(b, 11));
 }
 
 #endif  // __SSE2__

@@ -234,9 +234,10 @@ inline __m128i mix_channel8(const GrMix& m, const TexelTerms& k, __m128i texel, 
     return _mm_min_epi16(_mm_add_epi16(gr_div255_rounded8(x), k.add), _mm_set1_epi16(255));
 }
 
-inline __m128i blend_channel8(const TexelTerms& k, __m128i s, __m128i d) {
+// The blended sum with its 128, before the division by 255.
+inline __m128i blend_sum8(const TexelTerms& k, __m128i s, __m128i d) {
     const __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, k.fs), _mm_mullo_epi16(d, k.fd));
-    return gr_div255_rounded8(_mm_add_epi16(x, _mm_set1_epi16(128)));
+    return _mm_add_epi16(x, _mm_set1_epi16(128));
 }
 
 inline __m128i texel_over8(const GrMix& m, const TexelTerms& k, __m128i w, __m128i old) {
@@ -246,10 +247,9 @@ inline __m128i texel_over8(const GrMix& m, const TexelTerms& k, __m128i w, __m12
     const __m128i tb = gr_expand5_8(_mm_and_si128(w, five));
     __m128i dr, dg, db;
     gr_unpack565_8(old, &dr, &dg, &db);
-    const __m128i r = blend_channel8(k, mix_channel8(m, k, tr, 0), dr);
-    const __m128i g = blend_channel8(k, mix_channel8(m, k, tg, 1), dg);
-    const __m128i b = blend_channel8(k, mix_channel8(m, k, tb, 2), db);
-    return gr_pack565_8(r, g, b);
+    return gr_div255_pack565_8(blend_sum8(k, mix_channel8(m, k, tr, 0), dr),
+                               blend_sum8(k, mix_channel8(m, k, tg, 1), dg),
+                               blend_sum8(k, mix_channel8(m, k, tb, 2), db));
 }
 
 void texel_over_row(const GrSpanFill* self, uint16_t* row, int y, int x0, int x1) {

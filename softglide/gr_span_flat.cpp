@@ -31,10 +31,9 @@ struct OverTerms {
 inline __m128i over8(const OverTerms& k, __m128i p) {
     __m128i r, g, b;
     gr_unpack565_8(p, &r, &g, &b);
-    r = gr_div255_rounded8(_mm_add_epi16(k.r, _mm_mullo_epi16(r, k.fd)));
-    g = gr_div255_rounded8(_mm_add_epi16(k.g, _mm_mullo_epi16(g, k.fd)));
-    b = gr_div255_rounded8(_mm_add_epi16(k.b, _mm_mullo_epi16(b, k.fd)));
-    return gr_pack565_8(r, g, b);
+    return gr_div255_pack565_8(_mm_add_epi16(k.r, _mm_mullo_epi16(r, k.fd)),
+                               _mm_add_epi16(k.g, _mm_mullo_epi16(g, k.fd)),
+                               _mm_add_epi16(k.b, _mm_mullo_epi16(b, k.fd)));
 }
 
 void over_row(uint16_t* row, int x, int x1, const OverTerms& k) {
