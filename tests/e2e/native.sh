@@ -109,7 +109,7 @@ scenario_fullscreen() {
     if [ "$renderer" = gl ]; then
         # A mode the X server does not have: the Windows fall-back line, a window.
         native_start "[window]"$'\n'"fullscreen=1"$'\n'"log=1"$'\n' || return
-        check "refused mode: windowed at (100, 100)" [ "$(e2e_geometry "$win")" = "100 100 640 480" ]
+        check "refused mode: windowed at (100, 100)" native_wait_geometry "100 100 640 480" 15
         native_check_gl_log "$dir/koollwgl.log" "Size: width=640, height=480, fullscreen=true" \
             "Failed to set fullscreen mode (ChangeDisplaySettings)"
         xdotool key --window "$win" Escape 2>/dev/null
@@ -118,24 +118,24 @@ scenario_fullscreen() {
 
         # The server's own mode: full screen from (0, 0).
         native_start "[window]"$'\n'"fullscreen=true"$'\n'"width=1280"$'\n'"height=1024"$'\n'"log=1"$'\n' || return
-        sleep 4
-        check "full screen at (0, 0)" [ "$(e2e_geometry "$win")" = "0 0 1280 1024" ]
+        check "full screen at (0, 0)" native_wait_geometry "0 0 1280 1024" 15
         check "no fall-back line" native_lacks "$dir/koollwgl.log" "Failed to set fullscreen mode"
-        e2e_shot root "$work/full.png"
-        check "the prompt sits at the bottom of the screen" native_has_white "$work/full.png" 600x100+340+900
+        # The prompt fades in two seconds after the start.
+        check "the prompt sits at the bottom of the screen" \
+            native_wait_white root "$work/full.png" 600x100+340+900 15
         xdotool key --window "$win" Escape 2>/dev/null
         native_wait_exit "$pid" 20
         check "status 0" [ "$exit_status" = 0 ]
     else
         # The Glide program never changes the mode: a pop-up of the configured size at (0, 0).
         native_start "[window]"$'\n'"fullscreen=1"$'\n' || return
-        check "pop-up at (0, 0)" [ "$(e2e_geometry "$win")" = "0 0 640 480" ]
+        check "pop-up at (0, 0)" native_wait_geometry "0 0 640 480" 15
         xdotool key --window "$win" Escape 2>/dev/null
         native_wait_exit "$pid" 20
         check "status 0" [ "$exit_status" = 0 ]
 
         native_start "[window]"$'\n'"width=800"$'\n'"height=600"$'\n' || return
-        check "800 x 600 window" [ "$(e2e_geometry "$win")" = "100 100 800 600" ]
+        check "800 x 600 window" native_wait_geometry "100 100 800 600" 15
         xdotool key --window "$win" Escape 2>/dev/null
         native_wait_exit "$pid" 20
         check "status 0" [ "$exit_status" = 0 ]

@@ -43,6 +43,11 @@ native_start() {
         [ -z "$(xdotool search --name '^Kooll$' 2>/dev/null)" ] && break
         sleep 0.1
     done
+    # A game that quits on a key press takes its window away before xdotool
+    # sends the release, so the key stays down in the server, and the next
+    # game's window would find it held as it gains focus (SDL reports held keys
+    # as pressed): release every key the tests press.
+    xdotool keyup Escape q space Up Down 2>/dev/null || true
     (cd "$dir" && exec "$prog" >"$dir/stdout" 2>"$dir/stderr") &
     pid=$!
     if ! win=$(e2e_wait_window Kooll 60); then
@@ -60,6 +65,35 @@ native_start() {
         [ "$again" = "$win" ] && break
         win=$again
     done
+}
+
+# Waits up to $2 seconds for a window named Kooll with the client geometry $1
+# ("X Y WIDTH HEIGHT") and makes it $win: a window that goes full screen may be
+# replaced by SDL, and a loaded machine takes its time to show the new one.
+native_wait_geometry() {
+    local i id
+    for i in $(seq 1 $(($2 * 4))); do
+        for id in $(xdotool search --onlyvisible --name '^Kooll$' 2>/dev/null); do
+            if [ "$(e2e_geometry "$id" 2>/dev/null)" = "$1" ]; then
+                win=$id
+                return 0
+            fi
+        done
+        sleep 0.25
+    done
+    echo "     no Kooll window at $1; seen: $(e2e_geometry "$win" 2>&1)"
+    return 1
+}
+
+# Takes screenshots of $1 into $2 for up to $4 seconds until the region $3
+# shows white (a text), for pictures that need the game to have drawn first.
+native_wait_white() {
+    local i
+    for i in $(seq 1 $(($4 * 2))); do
+        e2e_shot "$1" "$2" 2>/dev/null && [ "$(native_white_count "$2" "$3" 2>/dev/null)" -ge 20 ] && break
+        sleep 0.5
+    done
+    native_has_white "$2" "$3"
 }
 
 # Whether the process still runs (an ended child that was not waited for yet is
