@@ -30,6 +30,28 @@ inline benchmark::internal::Benchmark* bench_register(const char* what, int fram
     return bench_with_min(benchmark::RegisterBenchmark(name.c_str(), fn, frame)->Unit(benchmark::kMicrosecond));
 }
 
+// What a frame holds, beside its figure: triangles, texts, their texels and
+// the pixels a back-end shades for it.
+inline void bench_frame_counters(benchmark::State& state, int which) {
+    state.counters["triangles"] = static_cast<double>(bench_frame(which).requests.triangles.size());
+    state.counters["texts"] = static_cast<double>(bench_frame(which).requests.images.size());
+    state.counters["texels"] = static_cast<double>(bench_frame_texels(which));
+    state.counters["fragments"] = static_cast<double>(bench_frame_fragments(which));
+}
+
+// The frames are played and the device `what` is open: then the flush goes to
+// `backend`; otherwise the suite fails and the benchmark is skipped.
+inline bool bench_device_ready(benchmark::State& state, bool open, const char* what, BenchBackend backend) {
+    if (!bench_frames_ready() || !open) {
+        const std::string why = std::string("no frames or no ") + what;
+        bench_fail(why.c_str());
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    bench_use_backend(backend);
+    return true;
+}
+
 // Each file's benchmarks, registered by the suite's main.
 void compose_bench_register();
 void gl_flush_bench_register();

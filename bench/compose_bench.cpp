@@ -34,12 +34,6 @@ void check_heap(benchmark::State& state, int which) {
     }
 }
 
-void frame_counters(benchmark::State& state, int which) {
-    state.counters["triangles"] = static_cast<double>(bench_frame(which).requests.triangles.size());
-    state.counters["texts"] = static_cast<double>(bench_frame(which).requests.images.size());
-    state.counters["texels"] = static_cast<double>(bench_frame_texels(which));
-}
-
 void BM_Compose(benchmark::State& state, int which) {
     if (!bench_frames_ready()) {
         state.SkipWithError("no frames");
@@ -51,7 +45,7 @@ void BM_Compose(benchmark::State& state, int which) {
         game_frame(&game_callbacks);
         benchmark::ClobberMemory();
     }
-    frame_counters(state, which);
+    bench_frame_counters(state, which);
     check_heap(state, which);
 }
 
@@ -68,7 +62,7 @@ void BM_ComposeFloor(benchmark::State& state, int which) {
         backend_flush(game_list);
         benchmark::ClobberMemory();
     }
-    frame_counters(state, which);
+    bench_frame_counters(state, which);
 }
 
 // The hit warp alone, over a frame's own triangles as they were queued.

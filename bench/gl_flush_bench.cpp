@@ -21,13 +21,7 @@ bool open_gl() {
 }
 
 bool ready(benchmark::State& state) {
-    if (!bench_frames_ready() || !open_gl()) {
-        bench_fail("no frames or no off-screen OpenGL context");
-        state.SkipWithError("no frames or no off-screen OpenGL context");
-        return false;
-    }
-    bench_use_backend(BACKEND_GL);
-    return true;
+    return bench_device_ready(state, open_gl(), "off-screen OpenGL context", BACKEND_GL);
 }
 
 // The flush's own blocks: one for the triangles' vertices (36 bytes each) and
@@ -63,9 +57,7 @@ void flush_frame(benchmark::State& state, int which, bool read_back) {
             glFinish();
         benchmark::DoNotOptimize(pixels.data());
     }
-    state.counters["triangles"] = static_cast<double>(bench_frame(which).requests.triangles.size());
-    state.counters["fragments"] = static_cast<double>(bench_frame_fragments(which));
-    state.counters["texts"] = static_cast<double>(bench_frame(which).requests.images.size());
+    bench_frame_counters(state, which);
     check_heap(state, list, which);
     render_list_destroy(list);
     bench_use_backend(BACKEND_NONE);

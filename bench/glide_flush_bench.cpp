@@ -30,13 +30,7 @@ bool open_glide() {
 }
 
 bool ready(benchmark::State& state) {
-    if (!bench_frames_ready() || !open_glide()) {
-        bench_fail("no frames or no off-screen Glide device");
-        state.SkipWithError("no frames or no off-screen Glide device");
-        return false;
-    }
-    bench_use_backend(BACKEND_GLIDE);
-    return true;
+    return bench_device_ready(state, open_glide(), "off-screen Glide device", BACKEND_GLIDE);
 }
 
 // One staging block of exactly 131,072 bytes a flush, texts or not.
@@ -66,9 +60,7 @@ void BM_GlideFlush(benchmark::State& state, int which) {
         backend_flush(list);
         grBufferSwap(1);
     }
-    state.counters["triangles"] = static_cast<double>(bench_frame(which).requests.triangles.size());
-    state.counters["fragments"] = static_cast<double>(bench_frame_fragments(which));
-    state.counters["texts"] = static_cast<double>(bench_frame(which).requests.images.size());
+    bench_frame_counters(state, which);
     check_heap(state, list, which);
     render_list_destroy(list);
     bench_use_backend(BACKEND_NONE);
