@@ -3,10 +3,13 @@
 
 #include <cstdint>
 
+#include "host/host.h"
+
 struct SoundAsset {
     const uint8_t* image;
     uint32_t size;
 };
 
-constexpr int SOUND_COUNT = 5;
+// One image for every sound slot of the host.
+constexpr int SOUND_COUNT = HOST_SOUND_SLOTS;
 extern const SoundAsset sound_assets[SOUND_COUNT];

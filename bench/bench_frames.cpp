@@ -1,4 +1,4 @@
-// The suite's frames and back-end switch (bench_frames.h): a session on the
+// The suite's frames and its empty back-end (bench_frames.h): a session on the
 // headless host with kooll-sim's careful player at the keys for the first
 // minute of a run, then no one steering until the run is lost.
 #include "bench/bench_frames.h"
@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gl/gl_flush.h"
-#include "glide/glide_flush.h"
 #include "host/headless/headless.h"
 #include "host/host.h"
 #include "tools/kooll_sim.h"
@@ -27,7 +25,6 @@ BenchFrameRecord frames[BENCH_FRAME_COUNT] = {
     {"flash", false, {}, {}},   {"title_flash", false, {}, {}},
 };
 
-BenchBackend backend = BACKEND_NONE;
 bool steering;
 bool recording;            // the session's flushes copy each frame into `last`
 FrameRequests last;
@@ -104,8 +101,8 @@ bool play_session() {
     game = GameState{};
     fps_meter = FrameRateMeter{};
     frame_values = FrameValues{};
-    BenchBackend was = backend;
-    backend = BACKEND_NONE;
+    const Backend* was = backend_current();
+    backend_use(&bench_empty_backend);
     host_start(&game.width, &game.height);
     game_list = render_list_create(game.width, game.height);
     game_reset();
@@ -118,7 +115,7 @@ bool play_session() {
     }
     recording = false;
     steering = false;
-    backend = was;
+    backend_use(was);
     // The game's list stays: composing a kept frame again uses it.
     return all_taken();
 }
@@ -209,10 +206,6 @@ int64_t bench_frame_fragments(int which) {
     return fragments;
 }
 
-void bench_use_backend(BenchBackend b) {
-    backend = b;
-}
-
 void bench_fail(const char* what) {
     std::fprintf(stderr, "kooll-bench: %s\n", what);
     failed = true;
@@ -222,27 +215,20 @@ bool bench_failed() {
     return failed;
 }
 
-// The program's back-end: the one chosen by the running benchmark.
-void backend_set_viewport(RenderList* list, int width, int height) {
-    if (backend == BACKEND_GL)
-        backend_gl_set_viewport(list, width, height);
-    else if (backend == BACKEND_GLIDE)
-        backend_glide_set_viewport(list, width, height);
-    else {
-        list->width = width;
-        list->height = height;
-    }
+namespace {
+
+void empty_set_viewport(RenderList* list, int width, int height) {
+    list->width = width;
+    list->height = height;
 }
 
-void backend_flush(RenderList* list) {
+void empty_flush(RenderList* list) {
     if (recording) record(list, &last);
-    if (backend == BACKEND_GL) {
-        backend_gl_flush(list);
-    } else if (backend == BACKEND_GLIDE) {
-        backend_glide_flush(list);
-    } else {
-        for (int32_t i = 0; i < list->image_count; ++i) std::free(list->images[i].pixels);
-        list->triangle_count = 0;
-        list->image_count = 0;
-    }
+    for (int32_t i = 0; i < list->image_count; ++i) std::free(list->images[i].pixels);
+    list->triangle_count = 0;
+    list->image_count = 0;
 }
+
+}  // namespace
+
+const Backend bench_empty_backend = {"native-gl", empty_set_viewport, empty_flush};

@@ -4,6 +4,8 @@
 // back-end switch of the suite's one program and its failure flag.
 #pragma once
 
+#include "host/backend.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -65,10 +67,10 @@ int64_t bench_frame_texels(int which);
 // every pixel of the text quads. The work beyond a bare clear.
 int64_t bench_frame_fragments(int which);
 
-// Where backend_set_viewport and backend_flush go.
-enum BenchBackend { BACKEND_NONE, BACKEND_GL, BACKEND_GLIDE };
-// BACKEND_NONE draws nothing: it frees the queued pixel blocks and empties the list.
-void bench_use_backend(BenchBackend backend);
+// A back-end that draws nothing: it frees the queued pixel blocks and empties
+// the list (the session's flushes also keep each frame's requests). The
+// flush benchmarks choose gl_backend or glide_backend instead (host/backend.h).
+extern const Backend bench_empty_backend;
 
 // A check of the suite failed (a count off its budget, a frame not found):
 // the benchmark is marked and the program ends with status 1.

@@ -41,14 +41,14 @@ inline void bench_frame_counters(benchmark::State& state, int which) {
 
 // The frames are played and the device `what` is open: then the flush goes to
 // `backend`; otherwise the suite fails and the benchmark is skipped.
-inline bool bench_device_ready(benchmark::State& state, bool open, const char* what, BenchBackend backend) {
+inline bool bench_device_ready(benchmark::State& state, bool open, const char* what, const Backend* backend) {
     if (!bench_frames_ready() || !open) {
         const std::string why = std::string("no frames or no ") + what;
         bench_fail(why.c_str());
         state.SkipWithError(why.c_str());
         return false;
     }
-    bench_use_backend(backend);
+    backend_use(backend);
     return true;
 }
 

@@ -39,7 +39,7 @@ void BM_Compose(benchmark::State& state, int which) {
         state.SkipWithError("no frames");
         return;
     }
-    bench_use_backend(BACKEND_NONE);
+    backend_use(&bench_empty_backend);
     for (auto _ : state) {
         bench_frame_restore(which);
         game_frame(&game_callbacks);
@@ -56,7 +56,7 @@ void BM_ComposeFloor(benchmark::State& state, int which) {
         state.SkipWithError("no frames");
         return;
     }
-    bench_use_backend(BACKEND_NONE);
+    backend_use(&bench_empty_backend);
     for (auto _ : state) {
         bench_frame_queue(game_list, which);
         backend_flush(game_list);
@@ -71,7 +71,7 @@ void BM_Warp(benchmark::State& state, int which) {
         state.SkipWithError("no frames");
         return;
     }
-    bench_use_backend(BACKEND_NONE);
+    backend_use(&bench_empty_backend);
     const std::vector<ColoredTriangle>& triangles = bench_frame(which).requests.triangles;
     const int32_t count = static_cast<int32_t>(triangles.size());
     for (const ColoredTriangle& t : triangles)   // room for them all
@@ -103,7 +103,7 @@ void BM_RenderListText(benchmark::State& state) {
         state.SkipWithError("no frames");
         return;
     }
-    bench_use_backend(BACKEND_NONE);
+    backend_use(&bench_empty_backend);
     const char* text = longest_title_text();
     state.SetLabel(text);
     for (auto _ : state) {

@@ -9,6 +9,7 @@
 #include "bench/bench_frames.h"
 #include "bench/bench_register.h"
 #include "bench/heap_count.h"
+#include "gl/gl_flush.h"
 #include "gl/offscreen_gl.h"
 #include "host/host.h"
 
@@ -21,7 +22,7 @@ bool open_gl() {
 }
 
 bool ready(benchmark::State& state) {
-    return bench_device_ready(state, open_gl(), "off-screen OpenGL context", BACKEND_GL);
+    return bench_device_ready(state, open_gl(), "off-screen OpenGL context", &gl_backend);
 }
 
 // The flush's own blocks: one for the triangles' vertices (36 bytes each) and
@@ -60,7 +61,7 @@ void flush_frame(benchmark::State& state, int which, bool read_back) {
     bench_frame_counters(state, which);
     check_heap(state, list, which);
     render_list_destroy(list);
-    bench_use_backend(BACKEND_NONE);
+    backend_use(&bench_empty_backend);
 }
 
 void BM_GlFlush(benchmark::State& state, int which) {
@@ -84,7 +85,7 @@ void clear_only(benchmark::State& state, bool read_back) {
             glFinish();
         benchmark::DoNotOptimize(pixels.data());
     }
-    bench_use_backend(BACKEND_NONE);
+    backend_use(&bench_empty_backend);
 }
 
 void BM_GlClearAndRead(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "bench/bench_register.h"
 #include "bench/heap_count.h"
+#include "glide/glide_flush.h"
 #include "host/host.h"
 #include "softglide/glide.h"
 
@@ -30,7 +31,7 @@ bool open_glide() {
 }
 
 bool ready(benchmark::State& state) {
-    return bench_device_ready(state, open_glide(), "off-screen Glide device", BACKEND_GLIDE);
+    return bench_device_ready(state, open_glide(), "off-screen Glide device", &glide_backend);
 }
 
 // One staging block of exactly 131,072 bytes a flush, texts or not.
@@ -63,7 +64,7 @@ void BM_GlideFlush(benchmark::State& state, int which) {
     bench_frame_counters(state, which);
     check_heap(state, list, which);
     render_list_destroy(list);
-    bench_use_backend(BACKEND_NONE);
+    backend_use(&bench_empty_backend);
 }
 
 void BM_GlideClearAndSwap(benchmark::State& state) {
@@ -73,7 +74,7 @@ void BM_GlideClearAndSwap(benchmark::State& state) {
         grBufferClear(0xFF000000u, 0, 0xFFFF);
         grBufferSwap(1);
     }
-    bench_use_backend(BACKEND_NONE);
+    backend_use(&bench_empty_backend);
 }
 
 }  // namespace

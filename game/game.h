@@ -64,17 +64,6 @@ void on_start();
 void on_up();
 void on_down();
 
-// a - b of two tick values, defined when the counter wraps between them.
-inline int32_t tick_diff(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
-// Milliseconds from tick `since` to tick `now`, with `now` never earlier: right
-// across a wrap of the counter and for up to 49 days.
-inline uint32_t tick_span(int32_t now, int32_t since) {
-    return static_cast<uint32_t>(now) - static_cast<uint32_t>(since);
-}
-
 // Truncation towards zero that is defined for every input: NaN gives 0 and
 // values beyond the int range give its nearest end.
 inline int32_t trunc_to_int(double value) {

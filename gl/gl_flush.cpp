@@ -187,3 +187,5 @@ void backend_gl_flush(RenderList* list) {
     draw_triangles(list);
     draw_images(list);
 }
+
+const Backend gl_backend = {"native-gl", backend_gl_set_viewport, backend_gl_flush};

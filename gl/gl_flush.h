@@ -1,8 +1,13 @@
-// The OpenGL 1.1 render-list flush under its own names, so that a tool can
-// drive it beside another back-end; gl_backend.cpp binds them to backend_*.
+// The OpenGL 1.1 render-list flush: the back-end table the OpenGL programs
+// choose (host/backend.h), and its two operations under their own names.
 #pragma once
 
+#include "host/backend.h"
+
 struct RenderList;
+
+// Renderer tag "native-gl". Needs a current OpenGL 1.1 context.
+extern const Backend gl_backend;
 
 // glViewport over the whole window, then the size into the list.
 void backend_gl_set_viewport(RenderList* list, int width, int height);

@@ -215,3 +215,5 @@ void backend_glide_flush(RenderList* list) {
     draw_texts(list, v);
     std::free(atlas);
 }
+
+const Backend glide_backend = {"glide", backend_glide_set_viewport, backend_glide_flush};

@@ -1,8 +1,13 @@
-// The Glide render-list flush under its own names, so that a tool can drive it
-// beside another back-end; glide_backend.cpp binds them to backend_*.
+// The Glide render-list flush: the back-end table the Glide programs choose
+// (host/backend.h), and its two operations under their own names.
 #pragma once
 
+#include "host/backend.h"
+
 struct RenderList;
+
+// Renderer tag "glide". Needs an open Glide device.
+extern const Backend glide_backend;
 
 // Stores the size the picture is laid out for; the device keeps its 640 x 480.
 void backend_glide_set_viewport(RenderList* list, int width, int height);

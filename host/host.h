@@ -1,9 +1,28 @@
 // The one seam between the shared game and drawing code and a host program.
 // game/ and draw/ reach the outside only through what this header names; each
-// program links one host (win32, sdl, headless) and one back-end (gl, glide).
+// program pairs one host (win32, sdl, headless) with one back-end (gl, glide)
+// in its program file (programs/), and the back-end operations at the end go
+// to the back-end chosen there (host/backend.h).
 #pragma once
 
+#include <cstdint>
+
 struct RenderList;
+
+// Sound slots sound_register and sound_play take: 0 to HOST_SOUND_SLOTS - 1.
+constexpr int HOST_SOUND_SLOTS = 5;
+
+// a - b of two tick values, defined when the counter wraps between them:
+// negative while b is the later one.
+inline int32_t tick_diff(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+// Milliseconds from tick `since` to tick `now`, with `now` never earlier: right
+// across a wrap of the counter and for up to 49 days.
+inline uint32_t tick_span(int32_t now, int32_t since) {
+    return static_cast<uint32_t>(now) - static_cast<uint32_t>(since);
+}
 
 // The game's five callbacks, in slot order. The game fills every slot and
 // keeps the table alive for the whole frame loop; the host calls the slots
@@ -18,19 +37,19 @@ struct HostCallbacks {
 
 // Once, before any other host operation: reads kooll.ini, opens the window and
 // the graphics device, and stores the configured size. Does not return on failure.
-int host_start(int* width, int* height);
+void host_start(int* width, int* height);
 
 // Milliseconds since the first call; wraps at 2^32 like the system counter.
 int host_ticks();
 
 // Delivers all pending input through the slots, then returns; never waits.
-int host_pump(const HostCallbacks* callbacks);
+void host_pump(const HostCallbacks* callbacks);
 
 // Makes the frame just flushed visible. Once per frame, right after backend_flush.
 void host_present();
 
 // Releases everything host_start acquired. Once, after render_list_destroy.
-int host_shutdown();
+void host_shutdown();
 
 // Short constant text naming the build's renderer ("native-gl" or "glide").
 const char* host_renderer_tag();
@@ -38,7 +57,7 @@ const char* host_renderer_tag();
 // Display name of the key that starts a run ("SPACE").
 const char* host_start_key_name();
 
-// Keeps a pointer to a constant RIFF WAVE image in slot 0..4; copies nothing.
+// Keeps a pointer to a constant RIFF WAVE image in a slot; copies nothing.
 void sound_register(int slot, const void* image, unsigned size);
 
 // Starts the slot's sound at once, cutting off any sound still playing.

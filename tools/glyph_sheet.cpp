@@ -1,6 +1,7 @@
 // glyph-sheet: writes a PNG of the built-in font's 97 glyphs on a labelled
 // grid, sample lines at the game's 3x, and the logo meshes as the title draws
-// them and as wireframes. The tool is its own back-end for the render list.
+// them and as wireframes. The tool reads the render list's triangles itself,
+// with the recording back-end behind the list.
 #include <cmath>
 #include <cstdio>
 
@@ -8,15 +9,9 @@
 #include "draw/render_list.h"
 #include "draw/shapes.h"
 #include "game/game_state.h"
-#include "host/host.h"
+#include "host/headless/record.h"
 #include "tools/png_write.h"
 #include "tools/sheet_canvas.h"
-
-// The sheet only queues triangles and reads them back itself.
-void backend_set_viewport(RenderList* list, int width, int height) {
-    list->width = width;
-    list->height = height;
-}
 
 namespace {
 
@@ -99,6 +94,7 @@ void draw_wireframes(Canvas* sheet, RenderList* list, int top) {
 
 int main(int argc, char** argv) {
     const char* path = argc > 1 ? argv[1] : "glyph-sheet.png";
+    record_reset(RECORD_NONE, 0);
     RenderList* list = render_list_create(SHEET_W, LOGO_H);
     const Font* font = list->font;
 

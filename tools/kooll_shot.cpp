@@ -1,6 +1,6 @@
 // kooll-shot: runs the unchanged game on the headless host with scripted keys,
 // draws every frame through the chosen renderer and writes the frames at the
-// asked ticks as PNG files; also the session's backend_set_viewport and backend_flush.
+// asked ticks as PNG files.
 #include "tools/kooll_shot.h"
 
 #include <sys/stat.h>
@@ -158,14 +158,6 @@ static void shot_pump(const HostCallbacks* callbacks, void*) {
     if (shot.next_shot >= shot.options.tick_count || shot.failed) callbacks->on_quit();
 }
 
-void backend_set_viewport(RenderList* list, int width, int height) {
-    shot.renderer->set_viewport(list, width, height);
-}
-
-void backend_flush(RenderList* list) {
-    shot.renderer->flush(list);
-}
-
 int main(int argc, char** argv) {
     shot = ShotState{};
     if (!parse_options(argc, argv, &shot.options)) {
@@ -202,10 +194,11 @@ int main(int argc, char** argv) {
     config.events = shot.options.keys;
     config.event_count = shot.options.key_count;
     config.keep_sounds = 0;
-    config.renderer_tag = shot.renderer->tag;
+    config.renderer_tag = shot.renderer->backend->renderer_tag;
     config.pump_hook = shot_pump;
     config.present_hook = shot_present;
     headless_configure(&config);
+    backend_use(shot.renderer->backend);
     char program[] = "kooll-shot";
     char* game_argv[] = {program, nullptr};
     game_main(1, game_argv);

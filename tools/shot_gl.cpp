@@ -12,5 +12,5 @@ bool shot_gl_open(int32_t* width, int32_t* height) {
 }  // namespace
 
 const ShotRenderer shot_renderer_gl = {
-    "gl", "native-gl", shot_gl_open, backend_gl_set_viewport, backend_gl_flush, offscreen_gl_read, offscreen_gl_close,
+    "gl", &gl_backend, shot_gl_open, offscreen_gl_read, offscreen_gl_close,
 };

@@ -1,5 +1,5 @@
 // The headless host's side of host/host.h: host_start, host_ticks, host_pump,
-// host_present, host_shutdown and the two host texts, on a scripted clock and input.
+// host_present, host_shutdown and the renderer tag, on a scripted clock and input.
 #include "host/headless/headless.h"
 
 #include "host/headless/headless_state.h"
@@ -27,13 +27,12 @@ void headless_configure(const HeadlessConfig* config) {
     headless.last_present_frame = -1;
 }
 
-int host_start(int* width, int* height) {
+void host_start(int* width, int* height) {
     headless.start_count += 1;
     *width = headless.config.width;
     *height = headless.config.height;
     if (headless.config.start_hook)
         headless.config.start_hook(width, height, headless.config.hook_user);
-    return 1;
 }
 
 static int32_t clock_tick(int32_t frame) {
@@ -60,12 +59,11 @@ static void deliver(const HeadlessEvent& event, const HostCallbacks* callbacks) 
     }
 }
 
-int host_pump(const HostCallbacks* callbacks) {
+void host_pump(const HostCallbacks* callbacks) {
     const HeadlessConfig& c = headless.config;
     while (headless.next_event < c.event_count) {
         const HeadlessEvent& event = c.events[headless.next_event];
-        int32_t due = static_cast<int32_t>(static_cast<uint32_t>(headless.now) - static_cast<uint32_t>(event.tick));
-        if (due < 0) break;
+        if (tick_diff(headless.now, event.tick) < 0) break;
         headless.next_event += 1;
         deliver(event, callbacks);
     }
@@ -73,7 +71,6 @@ int host_pump(const HostCallbacks* callbacks) {
     bool script_over = c.tick_count > 0 && headless.frame_count > c.tick_count;
     bool frames_over = c.quit_after_frames > 0 && headless.frame_count >= c.quit_after_frames;
     if (script_over || frames_over) callbacks->on_quit();
-    return 1;
 }
 
 void host_present() {
@@ -83,18 +80,13 @@ void host_present() {
         headless.config.present_hook(headless.frame_count - 1, headless.now, headless.config.hook_user);
 }
 
-int host_shutdown() {
+void host_shutdown() {
     headless.shutdown_count += 1;
     if (headless.config.shutdown_hook) headless.config.shutdown_hook(headless.config.hook_user);
-    return 1;
 }
 
 const char* host_renderer_tag() {
     return headless.config.renderer_tag ? headless.config.renderer_tag : "headless";
-}
-
-const char* host_start_key_name() {
-    return "SPACE";
 }
 
 int32_t headless_frame_count() {

@@ -6,7 +6,7 @@
 #include "host/host.h"
 
 void sound_register(int slot, const void* image, unsigned size) {
-    if (slot < 0 || slot >= 5) return;
+    if (slot < 0 || slot >= HOST_SOUND_SLOTS) return;
     headless.slots[slot].image = image;
     headless.slots[slot].size = size;
     headless.slots[slot].registered += 1;
@@ -35,5 +35,5 @@ int32_t headless_sound_total() {
 }
 
 const HeadlessSoundSlot* headless_sound_slot(int32_t slot) {
-    return slot >= 0 && slot < 5 ? &headless.slots[slot] : nullptr;
+    return slot >= 0 && slot < HOST_SOUND_SLOTS ? &headless.slots[slot] : nullptr;
 }

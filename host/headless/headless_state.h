@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "host/headless/headless.h"
+#include "host/host.h"
 
 struct HeadlessState {
     HeadlessConfig config;
@@ -18,7 +19,7 @@ struct HeadlessState {
     int32_t sound_capacity;
     int32_t sound_count;        // kept records
     int32_t sound_total;        // every sound_play
-    HeadlessSoundSlot slots[5];
+    HeadlessSoundSlot slots[HOST_SOUND_SLOTS];
 };
 
 extern HeadlessState headless;

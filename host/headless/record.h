@@ -1,12 +1,13 @@
-// The recording back-end: backend_set_viewport and backend_flush for the
-// headless host. Each flush keeps a copy of the frame (clear colour, viewport,
-// triangles, images with their metadata and, if asked, their texels), then
-// frees every queued pixel block and empties the list as a real flush does.
+// The recording back-end, a table of host/backend.h for tests and tools. Each
+// flush keeps a copy of the frame (clear colour, viewport, triangles, images
+// with their metadata and, if asked, their texels), then frees every queued
+// pixel block and empties the list as a real flush does.
 #pragma once
 
 #include <cstdint>
 
 #include "draw/render_list.h"
+#include "host/backend.h"
 
 enum RecordMode : int32_t {
     RECORD_ALL,    // keep every flushed frame (short sessions)
@@ -25,7 +26,10 @@ struct RecordedFrame {
     int32_t image_count;
 };
 
-// Forgets every recorded frame and sets what the next flushes keep.
+extern const Backend record_backend;
+
+// Forgets every recorded frame, sets what the next flushes keep, and makes the
+// recording back-end the one backend_flush goes to.
 void record_reset(RecordMode mode, int32_t keep_pixels);
 
 // Flushes since the last record_reset, and viewport calls since then.

@@ -1,11 +1,11 @@
-// The recording back-end of host/host.h (backend_set_viewport, backend_flush):
-// the flush contract of the render list, keeping a copy of each frame instead of drawing.
+// The recording back-end (record.h): the flush contract of the render list,
+// keeping a copy of each frame instead of drawing.
 #include "host/headless/record.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "host/host.h"
+#include "host/backend.h"
 
 struct RecordState {
     RecordMode mode;
@@ -18,6 +18,11 @@ struct RecordState {
 };
 
 static RecordState record;
+
+static void record_set_viewport(RenderList* list, int width, int height);
+static void record_flush(RenderList* list);
+
+const Backend record_backend = {"headless", record_set_viewport, record_flush};
 
 static void* record_alloc(void* block, size_t bytes) {
     void* grown = std::realloc(block, bytes ? bytes : 1);
@@ -39,6 +44,7 @@ void record_reset(RecordMode mode, int32_t keep_pixels) {
     record.keep_pixels = keep_pixels;
     record.flush_count = 0;
     record.viewport_count = 0;
+    backend_use(&record_backend);
 }
 
 static void keep_frame(const RenderList* list) {
@@ -76,13 +82,13 @@ static void keep_frame(const RenderList* list) {
     }
 }
 
-void backend_set_viewport(RenderList* list, int width, int height) {
+static void record_set_viewport(RenderList* list, int width, int height) {
     record.viewport_count += 1;
     list->width = width;
     list->height = height;
 }
 
-void backend_flush(RenderList* list) {
+static void record_flush(RenderList* list) {
     keep_frame(list);
     record.flush_count += 1;
     for (int32_t i = 0; i < list->image_count; ++i) {

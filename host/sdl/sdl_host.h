@@ -1,5 +1,5 @@
-// The SDL2 host's process-wide record and the start-up steps that koollwgl and
-// koollglide share on Linux (window, fatal failure, event dispatch).
+// The SDL2 host's process-wide record and its start-up steps on Linux (window,
+// fatal failure, event dispatch); internal to host/sdl.
 #pragma once
 
 #include <SDL.h>
@@ -7,12 +7,14 @@
 #include <cstdio>
 
 #include "host/common/host_config.h"
+#include "host/device.h"
 
 struct HostCallbacks;
 
 struct SdlHostState {
+    const HostDevice* device;  // the program's, from host_use_device
+    HostWindow view;           // the window as the device sees it
     SDL_Window* window;
-    SDL_GLContext gl_context;  // koollwgl only
     int fullscreen;            // the effective flag: cleared when the mode cannot be set
     FILE* log;                 // open only inside host_start, and only when asked for
 };

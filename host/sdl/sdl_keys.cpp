@@ -1,8 +1,5 @@
-// SDL keys to the virtual-key codes both hosts map to the game's slots, and the
-// start key's display name of host/host.h.
+// SDL keys to the virtual-key codes both hosts map to the game's slots.
 #include "host/common/host_keys.h"
-#include "host/common/host_texts.h"
-#include "host/host.h"
 #include "host/sdl/sdl_host.h"
 
 unsigned host_sdl_virtual_key(SDL_Keycode key) {
@@ -15,8 +12,4 @@ unsigned host_sdl_virtual_key(SDL_Keycode key) {
     case SDLK_q: return HOST_VK_Q;
     default: return 0;
     }
-}
-
-const char* host_start_key_name() {
-    return HOST_START_KEY;
 }

@@ -71,7 +71,7 @@ void host_sdl_dispatch(const SDL_Event* event, const HostCallbacks* callbacks) {
 
 // Events that arrive between two calls wait in SDL's queue, so the game's slots
 // are called only from here.
-int host_pump(const HostCallbacks* callbacks) {
+void host_pump(const HostCallbacks* callbacks) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
@@ -81,5 +81,4 @@ int host_pump(const HostCallbacks* callbacks) {
         }
         host_sdl_dispatch(&event, callbacks);
     }
-    return 0;
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int SLOT_COUNT = 5;
 constexpr uint8_t SILENCE = 128;  // unsigned 8-bit samples
 
 struct SoundSlot {
@@ -19,7 +18,7 @@ struct SoundSlot {
 };
 
 struct SdlSound {
-    SoundSlot slots[SLOT_COUNT];
+    SoundSlot slots[HOST_SOUND_SLOTS];
     SDL_AudioDeviceID device;
     bool tried;             // an open was attempted since the last close
     bool audio_subsystem;   // we hold a reference on SDL's audio subsystem
@@ -122,7 +121,7 @@ bool sound_sdl_playing() {
 }
 
 void sound_register(int slot, const void* image, unsigned size) {
-    if (slot < 0 || slot >= SLOT_COUNT) return;
+    if (slot < 0 || slot >= HOST_SOUND_SLOTS) return;
     sdl_sound.slots[slot] = {static_cast<const uint8_t*>(image), size};
 }
 
@@ -132,7 +131,7 @@ void sound_play(int slot) {
     // An empty slot or an image we cannot read still stops the sound playing.
     const uint8_t* data = nullptr;
     uint32_t bytes = 0;
-    if (slot >= 0 && slot < SLOT_COUNT &&
+    if (slot >= 0 && slot < HOST_SOUND_SLOTS &&
         !find_samples(sdl_sound.slots[slot].image, sdl_sound.slots[slot].size, &data, &bytes)) {
         data = nullptr;
         bytes = 0;

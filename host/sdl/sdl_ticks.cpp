@@ -1,5 +1,4 @@
 // host_ticks of host/host.h on SDL's millisecond counter, latched at the first call.
-#include "host/common/host_ticks.h"
 #include "host/host.h"
 #include "host/sdl/sdl_host.h"
 
@@ -13,5 +12,5 @@ int host_ticks() {
         base_ticks = SDL_GetTicks();
         base_latched = true;
     }
-    return host_tick_delta(SDL_GetTicks(), base_ticks);
+    return tick_diff(static_cast<int32_t>(SDL_GetTicks()), static_cast<int32_t>(base_ticks));
 }

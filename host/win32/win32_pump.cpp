@@ -11,7 +11,7 @@
 // while the window is created or shown reach no callback.
 static const HostCallbacks* published;
 
-int host_pump(const HostCallbacks* callbacks) {
+void host_pump(const HostCallbacks* callbacks) {
     published = callbacks;
     MSG message;
     while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
@@ -24,7 +24,6 @@ int host_pump(const HostCallbacks* callbacks) {
         DispatchMessageA(&message);
     }
     published = nullptr;
-    return 0;
 }
 
 static void key_down(WPARAM wparam, LPARAM lparam) {

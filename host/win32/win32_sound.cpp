@@ -12,11 +12,10 @@ struct SoundSlot {
     uint32_t size;   // kept for the record; the player reads the length from the RIFF header
 };
 
-constexpr int SOUND_SLOTS = 5;
-static SoundSlot sound_bank[SOUND_SLOTS];
+static SoundSlot sound_bank[HOST_SOUND_SLOTS];
 
 static bool slot_valid(int slot) {
-    return slot >= 0 && slot < SOUND_SLOTS;
+    return slot >= 0 && slot < HOST_SOUND_SLOTS;
 }
 
 void sound_register(int slot, const void* image, unsigned size) {

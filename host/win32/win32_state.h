@@ -1,18 +1,20 @@
 // The Windows host's process-wide record, the start-up log and the fatal
-// start-up path; shared by both Windows programs and their back-ends.
+// start-up path; internal to host/win32.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdio>
 
-// Zero at start; filled by host_start and used by the back-end's present and shutdown.
+#include "host/device.h"
+
+// Zero at start; filled by host_start and undone by host_shutdown.
 struct HostState {
     HINSTANCE instance;
     HWND window;
-    HDC dc;              // OpenGL program only
-    HGLRC gl_context;    // OpenGL program only
-    bool fullscreen;     // as configured, cleared when the display mode was refused
+    bool fullscreen;            // as configured, cleared when the display mode was refused
+    const HostDevice* device;   // the program's, from host_use_device
+    HostWindow view;            // the window as the device sees it
 };
 
 extern HostState host_state;

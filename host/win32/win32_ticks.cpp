@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "host/common/host_ticks.h"
 #include "host/host.h"
 
 static bool base_latched;
@@ -13,5 +12,5 @@ int host_ticks() {
         base = GetTickCount();
         base_latched = true;
     }
-    return host_tick_delta(GetTickCount(), base);
+    return tick_diff(static_cast<int32_t>(GetTickCount()), static_cast<int32_t>(base));
 }

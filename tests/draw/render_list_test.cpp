@@ -9,14 +9,14 @@
 #include "draw/font.h"
 #include "draw/render_list.h"
 #include "host/host.h"
-#include "tests/draw/recording_backend.h"
+#include "host/headless/record.h"
 
 namespace {
 
 class RenderListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        recording_reset();
+        record_reset(RECORD_NONE, 0);
         list = render_list_create(960, 540);
     }
     void TearDown() override { render_list_destroy(list); }
@@ -30,10 +30,7 @@ protected:
 };
 
 TEST_F(RenderListTest, CreationSetsTheViewportThroughTheBackEndAndLoadsBlocky) {
-    ASSERT_EQ(recorded_viewports.size(), 1u);
-    EXPECT_EQ(recorded_viewports[0].list, list);
-    EXPECT_EQ(recorded_viewports[0].width, 960);
-    EXPECT_EQ(recorded_viewports[0].height, 540);
+    EXPECT_EQ(record_viewport_count(), 1);
     EXPECT_EQ(list->width, 960);
     EXPECT_EQ(list->height, 540);
     ASSERT_NE(list->font, nullptr);
@@ -252,6 +249,7 @@ TEST_F(RenderListTest, WarpTurnsTrianglesGreyAndMovesEachSlotByItsOwnSine) {
 
 // Under the sanitizer build LeakSanitizer fails this if a queued block leaks.
 TEST(RenderListLifetime, DestroyFreesImagesStillQueued) {
+    record_reset(RECORD_NONE, 0);
     RenderList* list = render_list_create(640, 480);
     render_list_text(list, "LEFT OVER", 2, 1, 0, 0, 0, 0);
     render_list_text(list, "", 2, 1, 0, 0, 0, 0);

@@ -11,7 +11,7 @@
 #include "draw/render_list.h"
 #include "draw/shapes.h"
 #include "game/game_state.h"
-#include "tests/draw/recording_backend.h"
+#include "host/headless/record.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST(EaseCurve, EndsExactlyAndOvershootsBetween) {
 class ShapeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        recording_reset();
+        record_reset(RECORD_NONE, 0);
         saved = game;
         game.width = 960;
         game.height = 540;

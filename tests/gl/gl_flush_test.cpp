@@ -89,6 +89,7 @@ protected:
         width = w;
         height = h;
         ASSERT_TRUE(offscreen_gl_open(w, h));
+        backend_use(&gl_backend);
         list = render_list_create(w, h);
     }
     void TearDown() override {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "draw/render_list.h"
+#include "glide/glide_flush.h"
 #include "host/host.h"
 #include "softglide/glide.h"
 
@@ -34,6 +35,7 @@ protected:
     static void TearDownTestSuite() { grGlideShutdown(); }
 
     void SetUp() override {
+        backend_use(&glide_backend);
         std::memset(&list, 0, sizeof list);
         list.triangle_capacity = 64;
         list.triangles = static_cast<ColoredTriangle*>(

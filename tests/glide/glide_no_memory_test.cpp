@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "draw/render_list.h"
+#include "glide/glide_flush.h"
 #include "host/host.h"
 
 // Windows keeps the whole -1; a POSIX parent sees its low byte.
@@ -18,6 +19,7 @@ constexpr int GLIDE_FAILURE_STATUS = 255;
 TEST(GlideFlushDeathTest, EndsTheProgramWhenNoTextureMemoryIsLeft) {
     RenderList list;
     std::memset(&list, 0, sizeof list);
+    backend_use(&glide_backend);
     backend_set_viewport(&list, 640, 480);
     EXPECT_EXIT(backend_flush(&list), ::testing::ExitedWithCode(GLIDE_FAILURE_STATUS),
                 "^could not alloc memory\n$");

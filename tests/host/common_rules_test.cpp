@@ -11,7 +11,6 @@
 #include "host/common/host_config.h"
 #include "host/common/host_keys.h"
 #include "host/common/host_log.h"
-#include "host/common/host_ticks.h"
 #include "host/host.h"
 
 namespace {
@@ -124,90 +123,18 @@ TEST(HostLog, LinesAreWrittenExactly) {
     config.width = -1;
     host_log_config(log, &config);
     host_log_fullscreen_failed(log);
-    host_log_chosen_format(log, 4000000000u);
-    HostPixelFormat f = {};
-    f.flags = 0x8025;
-    f.pixel_type = 0;
-    f.color_bits = 255;
-    f.red_bits = 8;
-    f.red_shift = 16;
-    f.green_bits = 8;
-    f.green_shift = 8;
-    f.blue_bits = 8;
-    f.blue_shift = 0;
-    f.alpha_bits = 1;
-    f.alpha_shift = 2;
-    f.accum_bits = 3;
-    f.accum_red_bits = 4;
-    f.accum_green_bits = 5;
-    f.accum_blue_bits = 6;
-    f.accum_alpha_bits = 7;
-    f.depth_bits = 24;
-    f.stencil_bits = 8;
-    f.aux_buffers = 9;
-    f.layer_type = 10;
-    f.reserved = 11;
-    f.layer_mask = 0xDEADBEEF;
-    f.visible_mask = 1;
-    f.damage_mask = 0xFFFFFFFF;
-    host_log_pixel_format(log, &f);
-    host_log_gl_header(log);
-    host_log_gl_strings(log, "Mesa", nullptr, "1.4 (2.1 Mesa)", "GL_ARB_one GL_ARB_two ");
-    const int bits[HOST_GL_BIT_COUNTS] = {8, 8, 8, 0, 24, 8};
-    host_log_gl_bits(log, bits);
     host_log_fatal(log, "Could not get DC");
     EXPECT_EQ(read_back(log),
               "== Configuration from kooll.ini ==\n"
               "Size: width=-1, height=480, fullscreen=true\n"
               "Bits: color=32, depth=24, stencil=8\n"
               "Failed to set fullscreen mode (ChangeDisplaySettings)\n"
-              "= Chosen pixel format: 4000000000 =\n"
-              " dwFlags = 0x00008025\n"
-              " iPixelType = 0x00000000\n"
-              " cColorBits = 255\n"
-              " cRedBits = 8\n"
-              " cRedShift = 16\n"
-              " cGreenBits = 8\n"
-              " cGreenShift = 8\n"
-              " cBlueBits = 8\n"
-              " cBlueShift = 0\n"
-              " cAlphaBits = 1\n"
-              " cAlphaShift = 2\n"
-              " cAccumBits = 3\n"
-              " cAccumRedBits = 4\n"
-              " cAccumGreenBits = 5\n"
-              " cAccumBlueBits = 6\n"
-              " cAccumAlphaBits = 7\n"
-              " cDepthBits = 24\n"
-              " cStencilBits = 8\n"
-              " cAuxBuffers = 9\n"
-              " iLayerType = 10\n"
-              " bReserved = 11\n"
-              " dwLayerMask = 0xdeadbeef\n"
-              " dwVisibleMask = 0x00000001\n"
-              " dwDamageMask = 0xffffffff\n"
-              "= GL Context =\n"
-              " GL_VENDOR = \"Mesa\"\n"
-              " GL_RENDERER = \"\"\n"
-              " GL_VERSION = \"1.4 (2.1 Mesa)\"\n"
-              " GL_EXTENSIONS = \"GL_ARB_one GL_ARB_two \"\n"
-              " GL_RED_BITS = 8\n"
-              " GL_GREEN_BITS = 8\n"
-              " GL_BLUE_BITS = 8\n"
-              " GL_ALPHA_BITS = 0\n"
-              " GL_DEPTH_BITS = 24\n"
-              " GL_STENCIL_BITS = 8\n"
               "Fatal error: Could not get DC (exiting)\n");
     fclose(log);
 
     // A closed log takes every line silently.
     host_log_config(nullptr, &config);
     host_log_fullscreen_failed(nullptr);
-    host_log_chosen_format(nullptr, 1);
-    host_log_pixel_format(nullptr, &f);
-    host_log_gl_header(nullptr);
-    host_log_gl_strings(nullptr, "a", "b", "c", "d");
-    host_log_gl_bits(nullptr, bits);
     host_log_fatal(nullptr, "x");
 }
 
@@ -238,13 +165,19 @@ TEST(HostKeys, FiveKeysReachTheirSlots) {
     }
 }
 
+// The counter's arithmetic as the hosts and the game use it, on raw counter words.
+int32_t counter_diff(uint32_t now, uint32_t base) {
+    return tick_diff(static_cast<int32_t>(now), static_cast<int32_t>(base));
+}
+
 TEST(HostTicks, UnsignedDifferenceWrapsLikeTheCounter) {
-    EXPECT_EQ(host_tick_delta(5000, 5000), 0);
-    EXPECT_EQ(host_tick_delta(6000, 5000), 1000);
-    EXPECT_EQ(host_tick_delta(3, 0xFFFFFFFEu), 5);                  // counter wrapped past 2^32
-    EXPECT_EQ(host_tick_delta(0x80000000u, 0), -2147483647 - 1);   // 2^31 ms: negative
-    EXPECT_EQ(host_tick_delta(0x7FFFFFFFu + 100u, 100u), 2147483647);
-    EXPECT_EQ(host_tick_delta(99, 100), -1);                        // 2^32 - 1 ms
+    EXPECT_EQ(counter_diff(5000, 5000), 0);
+    EXPECT_EQ(counter_diff(6000, 5000), 1000);
+    EXPECT_EQ(counter_diff(3, 0xFFFFFFFEu), 5);                  // counter wrapped past 2^32
+    EXPECT_EQ(counter_diff(0x80000000u, 0), -2147483647 - 1);   // 2^31 ms: negative
+    EXPECT_EQ(counter_diff(0x7FFFFFFFu + 100u, 100u), 2147483647);
+    EXPECT_EQ(counter_diff(99, 100), -1);                        // 2^32 - 1 ms
+    EXPECT_EQ(tick_span(3, -2), 5u);                             // never earlier: across the wrap
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(SdlPump, KeysCallTheirSlotsAndRepeatsTriggerAgain) {
         push_key(SDL_KEYDOWN, c.key);
         push_key(SDL_KEYDOWN, c.key, 1);  // auto-repeat while held
         push_key(SDL_KEYUP, c.key);
-        EXPECT_EQ(host_pump(&game_slots), 0);
+        host_pump(&game_slots);
         std::vector<std::string> want;
         if (c.slot) want = {c.slot, c.slot};
         EXPECT_EQ(calls, want) << SDL_GetKeyName(c.key);

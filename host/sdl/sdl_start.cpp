@@ -1,0 +1,126 @@
+// host_start, host_present and host_shutdown of host/host.h for the Linux
+// programs: kooll.ini, the start-up log, the window "Kooll" and the program's
+// device on it (host/device.h), in the Windows programs' order.
+#include "host/backend.h"
+#include "host/common/host_log.h"
+#include "host/common/host_texts.h"
+#include "host/host.h"
+#include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_sound.h"
+
+namespace {
+
+SDL_Window* create(const HostConfig& config, HostSdlPlacement placement,
+                   const SDL_DisplayMode* mode, uint32_t flags) {
+    return host_sdl_create_window(config.width, config.height, placement, mode, flags);
+}
+
+// The window, with a visual the device can draw on. Like a chosen pixel format,
+// a looser visual is taken when none meets the request; which failure it was is
+// told apart by whether a plain window can be made at all.
+SDL_Window* create_window(const HostDevice* device, const HostConfig& config,
+                          const SDL_DisplayMode* mode) {
+    HostSdlPlacement placement = HOST_SDL_WINDOWED;
+    if (device->sets_display_mode && mode) placement = HOST_SDL_FULLSCREEN;
+    // A device that takes the screen itself gets a pop-up over the unchanged mode.
+    if (!device->sets_display_mode && config.fullscreen) placement = HOST_SDL_POPUP;
+    const uint32_t flags = device->opengl_window ? SDL_WINDOW_OPENGL : 0;
+    if (!device->request) {
+        SDL_Window* window = create(config, placement, mode, flags);
+        if (!window) host_fatal(HOST_FAIL_CREATE_WINDOW);
+        return window;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        device->request(&sdl_host.view, attempt);
+        SDL_Window* window = create(config, placement, mode, flags);
+        if (window) return window;
+    }
+    SDL_Window* plain = create(config, placement, mode, 0);
+    if (!plain) host_fatal(HOST_FAIL_CREATE_WINDOW);
+    SDL_DestroyWindow(plain);
+    host_fatal(device->format_refused);
+}
+
+}  // namespace
+
+void host_use_device(const HostDevice* device) {
+    sdl_host.device = device;
+}
+
+const char* host_renderer_tag() {
+    return backend_current()->renderer_tag;
+}
+
+void host_start(int* width, int* height) {
+    const HostDevice* device = sdl_host.device;
+    const HostConfig config =
+        host_sdl_read_config(device->reads_format_keys ? HOST_CONFIG_ALL : HOST_CONFIG_WINDOW_ONLY);
+    // A log that cannot be created costs nothing but the log.
+    if (config.log) sdl_host.log = fopen(HOST_LOG_FILE, "w");
+    host_log_config(sdl_host.log, &config);
+
+    // A window without OpenGL is handed its frames as plain pixels. An
+    // accelerated window surface would make SDL replace the window with an
+    // OpenGL one on the first frame, after it was shown.
+    if (!device->opengl_window) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL's video stands where the window class is registered on Windows.
+    if (!host_sdl_init()) host_fatal(HOST_FAIL_REGISTER_CLASS);
+    // No audio device means a silent game, never a failed start.
+    sound_sdl_open();
+
+    SDL_DisplayMode mode = {};
+    bool fullscreen = config.fullscreen;
+    if (device->sets_display_mode && fullscreen &&
+        !host_sdl_find_mode(config.width, config.height, config.bpp, &mode)) {
+        host_log_fullscreen_failed(sdl_host.log);
+        fullscreen = false;
+    }
+    sdl_host.fullscreen = fullscreen;
+    SDL_ShowCursor(SDL_DISABLE);
+
+    HostWindow& view = sdl_host.view;
+    view = HostWindow{};
+    view.width = config.width;
+    view.height = config.height;
+    view.fullscreen = fullscreen;
+    view.bpp = config.bpp;
+    view.depth = config.depth;
+    view.stencil = config.stencil;
+    view.log = sdl_host.log;
+    view.fatal = host_fatal;
+
+    sdl_host.window = create_window(device, config, fullscreen ? &mode : nullptr);
+    view.native = sdl_host.window;
+    view.id = SDL_GetWindowID(sdl_host.window);
+    device->attach(&view);
+    host_sdl_show(sdl_host.window);
+
+    *width = config.width;
+    *height = config.height;
+    if (sdl_host.log) {
+        fclose(sdl_host.log);
+        sdl_host.log = nullptr;
+    }
+    view.log = nullptr;
+}
+
+void host_present() {
+    sdl_host.device->present();
+}
+
+void host_shutdown() {
+    if (sdl_host.device->sets_display_mode) {
+        if (sdl_host.fullscreen) {
+            // Leaving full screen puts the desktop's mode back.
+            SDL_SetWindowFullscreen(sdl_host.window, 0);
+            SDL_ShowCursor(SDL_ENABLE);
+        }
+        sdl_host.device->detach();
+    } else {
+        sdl_host.device->detach();
+        SDL_ShowCursor(SDL_ENABLE);
+    }
+    if (sdl_host.window) SDL_DestroyWindow(sdl_host.window);
+    sound_sdl_close();
+    SDL_Quit();
+}

@@ -1,0 +1,12 @@
+// koollwgl for Linux: the SDL host (host/sdl) drawing through the OpenGL flush
+// on an SDL GL context.
+#include "game/game.h"
+#include "gl/gl_flush.h"
+#include "gl/sdl_gl_device.h"
+#include "host/device.h"
+
+int main(int argc, char** argv) {
+    backend_use(&gl_backend);
+    host_use_device(&sdl_gl_device);
+    return game_main(argc, argv);
+}
