@@ -5,7 +5,6 @@ add_library(kooll_draw STATIC
   render_list.cpp
   render_list_text.cpp
   render_list_warp.cpp
-  render_list_warp_wide.cpp
   glyph_pack.cpp
   font_load.cpp
   font_render.cpp
