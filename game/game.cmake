@@ -6,7 +6,6 @@ add_library(kooll_game STATIC
   course.cpp
   generators.cpp
   scene.cpp
-  credits.cpp
-  vector_unit.cpp)
+  credits.cpp)
 target_include_directories(kooll_game PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(kooll_game PUBLIC kooll_state kooll_draw kooll_assets kooll_host_iface)
