@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_frames.h"
-#include "game/game.h"
 #include "bench/bench_register.h"
 #include "bench/heap_count.h"
 #include "glide/glide_flush.h"
@@ -51,9 +50,6 @@ void check_heap(benchmark::State& state, RenderList* list, int which) {
 void BM_GlideFlush(benchmark::State& state, int which) {
     if (!ready(state)) return;
     RenderList* list = render_list_create(BENCH_WIDTH, BENCH_HEIGHT);
-    // As in the game, where the frame settles the vector unit before it composes
-    // and flushes; the OpenGL benchmarks run before leave it unsettled.
-    game_vector_unit_settle();
     for (auto _ : state) {
         state.PauseTiming();
         bench_frame_queue(list, which);
@@ -69,7 +65,6 @@ void BM_GlideFlush(benchmark::State& state, int which) {
 
 void BM_GlideClearAndSwap(benchmark::State& state) {
     if (!ready(state)) return;
-    game_vector_unit_settle();
     for (auto _ : state) {
         grBufferClear(0xFF000000u, 0, 0xFFFF);
         grBufferSwap(1);

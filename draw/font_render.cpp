@@ -2,11 +2,6 @@
 // font_render_rgba, font_render_gray, font_free_pixels).
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "draw/draw_alloc.h"
 #include "draw/font.h"
@@ -41,8 +36,6 @@ void measure(const Font* font, const char* text, int* width, int* height) {
     *height = h;
 }
 
-constexpr uint8_t RGBA_PALETTE[4][4] = {
-    {0, 0, 0, 0}, {255, 255, 255, 85}, {255, 255, 255, 170}, {255, 255, 255, 255}};
 constexpr uint8_t GRAY_PALETTE[4] = {0, 85, 170, 255};
 
 // Walks the text and hands every glyph row to `put_row` with the place of its
@@ -61,34 +54,14 @@ void rasterize(const Font* font, const char* text, uint8_t* block, int width, Pu
     }
 }
 
-// Eight pixels of a glyph row at once where SSE2 is there (every x86-64): the
-// alpha is the value times 85 and the colour is white wherever the value is not
-// 0, exactly the palette above.
-#ifdef __SSE2__
-void put_eight(const uint8_t* in, uint8_t* out) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i value = _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in)), _mm_set1_epi8(3));
-    const __m128i alpha = _mm_mullo_epi16(_mm_unpacklo_epi8(value, zero), _mm_set1_epi16(85));
-    const __m128i white = _mm_set1_epi32(0x00FFFFFF);
-    const __m128i low = _mm_unpacklo_epi16(alpha, zero), high = _mm_unpackhi_epi16(alpha, zero);
-    const __m128i low_texels = _mm_or_si128(_mm_slli_epi32(low, 24), _mm_and_si128(_mm_cmpgt_epi32(low, zero), white));
-    const __m128i high_texels =
-        _mm_or_si128(_mm_slli_epi32(high, 24), _mm_and_si128(_mm_cmpgt_epi32(high, zero), white));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low_texels);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), high_texels);
-}
-constexpr int EIGHT_AT_ONCE = 1;
-#else
-void put_eight(const uint8_t*, uint8_t*) {}
-constexpr int EIGHT_AT_ONCE = 0;
-#endif
-
-// One glyph row as RGBA texels, eight pixels to a step where it can.
+// One glyph row as RGBA texels: the alpha is the value times 85, and the
+// colour white wherever the value is not 0.
 void put_rgba_row(const uint8_t* in, int count, uint8_t* out) {
-    int col = 0;
-    if (EIGHT_AT_ONCE)
-        for (; col + 8 <= count; col += 8, out += 32) put_eight(in + col, out);
-    for (; col < count; ++col, out += 4) std::memcpy(out, RGBA_PALETTE[in[col] & 3], 4);
+    for (int col = 0; col < count; ++col, out += 4) {
+        const int value = in[col] & 3;
+        out[0] = out[1] = out[2] = value != 0 ? 255 : 0;
+        out[3] = static_cast<uint8_t>(value * 85);
+    }
 }
 
 void put_gray_row(const uint8_t* in, int count, uint8_t* out) {

@@ -34,12 +34,6 @@ int game_main(int argc, char** argv);
 // One frame of the loop, from host_ticks to host_present.
 void game_frame(const HostCallbacks* callbacks);
 
-// Code that leaves 256-bit registers half used (a GL driver's compiled
-// shaders, any library built for AVX) makes every plain SSE instruction after
-// it wait on the stale upper halves: on x86-64 machines with AVX the frame
-// clears them before composing, as that code should have on its way out.
-void game_vector_unit_settle();
-
 // Back to the title screen with an empty board and a fresh run's lives.
 void game_reset();
 

@@ -71,7 +71,6 @@ void game_frame(const HostCallbacks* callbacks) {
     game.distance = static_cast<float>(game.distance + moved * frame_values.speed);
     game.integrated_until = frame_values.elapsed;
 
-    game_vector_unit_settle();
     scene_clear();
 
     // Once the pause has run out it stays over: the reset tick is kept at most

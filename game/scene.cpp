@@ -5,10 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "draw/render_list.h"
 #include "draw/shapes.h"
 #include "game/course.h"
@@ -79,53 +75,6 @@ static const StreakAngles& streak_angles() {
     return table;
 }
 
-#if defined(__SSE2__) && defined(__SSE2_MATH__) && !defined(__FMA__)
-// Two streaks a step in SSE2 registers, each lane the very arithmetic of the
-// loop below, float where it is float and double where it is double. The
-// whole part of the radius comes off by conversion to a 32-bit integer, which
-// is exact while 1 - d is positive and small; any other d (a run stretched
-// past all sense) leaves every streak to the plain loop.
-static int streaks_two_at_a_time(const StreakAngles& s, float g, float d, ColoredTriangle* out) {
-    const double start = 1.0 - d;
-    if (!(start > 0.0 && start < 1.0e6)) return 0;
-    const __m128d base = _mm_set1_pd(start), step = _mm_set1_pd(0.11), two = _mm_set1_pd(2.0);
-    const __m128d spread = _mm_set1_pd(1.025), intro = _mm_set1_pd(static_cast<double>(game.intro));
-    const __m128d wide_g = _mm_set1_pd(static_cast<double>(g));
-    const __m128 narrow_g = _mm_set1_ps(g), one = _mm_set1_ps(1.0f);
-    int i = 0;
-    for (; i + 2 <= STREAK_COUNT; i += 2) {
-        const __m128d a = _mm_add_pd(_mm_mul_pd(_mm_set_pd(i + 1, i), step), base);
-        const __m128d whole = _mm_cvtepi32_pd(_mm_cvttpd_epi32(a));
-        const __m128 r = _mm_cvtpd_ps(_mm_mul_pd(_mm_sub_pd(a, whole), two));   // lanes 0 and 1
-        const __m128d r_wide = _mm_cvtps_pd(r);
-        const __m128d big_r = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_mul_pd(r_wide, spread)));
-        const __m128 alpha = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(_mm_min_ps(r, one)), intro));
-        const __m128 tip_sin = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(s.tip_sin + i)));
-        const __m128 tip_cos = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(s.tip_cos + i)));
-        const __m128 x0 = _mm_mul_ps(_mm_mul_ps(tip_sin, r), narrow_g);
-        const __m128 y0 = _mm_mul_ps(tip_cos, r);
-        const __m128 x1 = _mm_cvtpd_ps(_mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(s.left_sin + i), big_r), wide_g));
-        const __m128 y1 = _mm_cvtpd_ps(_mm_mul_pd(_mm_loadu_pd(s.left_cos + i), big_r));
-        const __m128 x2 = _mm_cvtpd_ps(_mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(s.right_sin + i), big_r), wide_g));
-        const __m128 y2 = _mm_cvtpd_ps(_mm_mul_pd(_mm_loadu_pd(s.right_cos + i), big_r));
-        float lane[7][4];
-        _mm_storeu_ps(lane[0], alpha);
-        _mm_storeu_ps(lane[1], x0);
-        _mm_storeu_ps(lane[2], y0);
-        _mm_storeu_ps(lane[3], x1);
-        _mm_storeu_ps(lane[4], y1);
-        _mm_storeu_ps(lane[5], x2);
-        _mm_storeu_ps(lane[6], y2);
-        for (int k = 0; k < 2; ++k)
-            out[i + k] = ColoredTriangle{0.8f,       0.8f,       0.8f,       lane[0][k], lane[1][k],
-                                         lane[2][k], lane[3][k], lane[4][k], lane[5][k], lane[6][k]};
-    }
-    return i;
-}
-#else
-static int streaks_two_at_a_time(const StreakAngles&, float, float, ColoredTriangle*) { return 0; }
-#endif
-
 void scene_tunnel() {
     // A minimised window is 0 x 0: there is no aspect to keep, and nothing to see.
     if (game.width == 0 || game.height == 0) return;
@@ -133,8 +82,7 @@ void scene_tunnel() {
     float g = static_cast<float>(1.0 / (static_cast<double>(game.width) / game.height));
     float d = static_cast<float>(remainder_of_ten(game.now * 0.001 + game.distance) * 0.1);
     ColoredTriangle* out = render_list_add_triangles(game_list, STREAK_COUNT);
-    int i = streaks_two_at_a_time(s, g, d, out);
-    for (; i < STREAK_COUNT; ++i) {
+    for (int i = 0; i < STREAK_COUNT; ++i) {
         float r = static_cast<float>(fraction(i * 0.11 + (1.0 - d)) * 2.0);
         float big_r = static_cast<float>(r * 1.025);
         float alpha = static_cast<float>((r < 1.0f ? r : 1.0f) * static_cast<double>(game.intro));

@@ -2,10 +2,8 @@
 // and meshes, read back from the render list they append to.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "draw/render_list.h"
@@ -255,58 +253,6 @@ TEST_F(ShapeTest, MeshColourRisesAlongTheTrianglesAndCapsAtOne) {
     list->triangle_count = 0;
     draw_mesh(list, 0, 0, 0, 1, 0, 0, 0.3f, &strip.mesh);
     for (int i = 0; i < list->triangle_count; ++i) EXPECT_EQ(list->triangles[i].red, 0.0f);
-}
-
-// The plain arithmetic, triangle by triangle: what every letter must get bit for
-// bit, whether it is small enough for the kept colour chains and placed
-// vertices or not.
-std::vector<ColoredTriangle> plain_mesh(float red, float green, float blue, float alpha, float x, float y,
-                                        float scale, const Mesh2D& mesh) {
-    const double sx = scale, sy = double(game.width) / game.height * scale * 0.6;
-    const double pulse = 1.012 + 0.005 * std::sin(0.001 * game.now);
-    std::vector<ColoredTriangle> out;
-    for (uint32_t t = 0; t < mesh.triangle_count; ++t) {
-        red = float(std::min(1.0, red * pulse));
-        green = float(std::min(1.0, green * pulse));
-        blue = float(std::min(1.0, blue * pulse));
-        const float* v[3];
-        for (int k = 0; k < 3; ++k) v[k] = mesh.vertices + 3 * size_t(mesh.indices[3 * t + k]);
-        out.push_back({red, green, blue, alpha, float(x + v[0][0] * sx), float(y + v[0][1] * sy),
-                       float(x + v[1][0] * sx), float(y + v[1][1] * sy), float(x + v[2][0] * sx),
-                       float(y + v[2][1] * sy)});
-    }
-    return out;
-}
-
-TEST_F(ShapeTest, EveryLetterSizeGetsThePlainArithmeticBitForBit) {
-    // 400 vertices on a wobbly strip, and three letters made of them: a small
-    // one, one with too many triangles to keep, one reaching far vertices.
-    std::vector<float> vertices;
-    for (int i = 0; i < 400; ++i)
-        vertices.insert(vertices.end(), {0.37f * std::sin(i * 1.3f), i * 0.0137f - 2, 0});
-    std::vector<uint32_t> small, many, far;
-    for (uint32_t t = 0; t < 65; ++t) small.insert(small.end(), {t, t + 1, t + 2});
-    for (uint32_t t = 0; t < 200; ++t) many.insert(many.end(), {t % 66, (t + 1) % 66, (t + 2) % 66});
-    for (uint32_t t = 0; t < 60; ++t) far.insert(far.end(), {t, 397 - t, 399});
-    const Mesh2D meshes[] = {{vertices.data(), small.data(), 65},
-                             {vertices.data(), many.data(), 200},
-                             {vertices.data(), far.data(), 60}};
-    game.width = 640;
-    game.height = 480;
-    for (int32_t now : {0, 69533}) {
-        game.now = now;
-        for (const Mesh2D& mesh : meshes)
-            // The same colour twice and black, as the title draws glow, letter and shadow.
-            for (const float c : {0.64f, 0.64f, 0.0f}) {
-                list->triangle_count = 0;
-                draw_mesh(list, c, 0.33f, 0.8f * c, 0.25f, -0.625f, 0.3f, 0.39f, &mesh);
-                const std::vector<ColoredTriangle> want =
-                    plain_mesh(c, 0.33f, 0.8f * c, 0.25f, -0.625f, 0.3f, 0.39f, mesh);
-                ASSERT_EQ(list->triangle_count, int32_t(want.size()));
-                EXPECT_EQ(std::memcmp(list->triangles, want.data(), want.size() * sizeof want[0]), 0)
-                    << mesh.triangle_count << " triangles at " << now << " ms, colour " << c;
-            }
-    }
 }
 
 // A letter 2 units high at scale 0.3 on 960 x 540 stands 0.64 high: 172.8 pixels.

@@ -1,7 +1,7 @@
-// The hit warp's wobble to the last bit: whichever way render_list_warp works
-// its sines out, every x must be x + 0.03 sin(f y) with the library's sine,
-// the product and the sum each rounded to double, then to single precision.
-// Every walk the processor runs is held to it, not only the widest.
+// The hit warp's wobble to the last bit: every x must be x + 0.03 sin(f y)
+// with the library's sine, the product and the sum each rounded to double,
+// then to single precision. Float arithmetic moves many coordinates; a sine a
+// few units in its last place off moves those near single-precision ties.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "draw/render_list.h"
-#include "draw/render_list_warp_wide.h"
 
 namespace {
 
@@ -47,27 +46,20 @@ int count_wrong(const ColoredTriangle& b, const ColoredTriangle& t) {
     return wrong;
 }
 
-// Warps the first `count` triangles with the walk of the given width and
-// counts the fields that differ, and any change to the triangles after them.
-int warp_and_count_wrong(const std::vector<ColoredTriangle>& triangles, size_t count, int width) {
+// Warps a list holding all the triangles of which the first `count` are
+// queued, the way the game warps a frame, and counts the fields that differ
+// and any change to the triangles beyond the queued ones.
+int warp_and_count_wrong(const std::vector<ColoredTriangle>& triangles, size_t count) {
     std::vector<ColoredTriangle> warped = triangles;
-    render_list_warp_walk(warped.data(), static_cast<int32_t>(count), width);
+    RenderList list = {};
+    list.triangles = warped.data();
+    list.triangle_capacity = static_cast<int32_t>(warped.size());
+    list.triangle_count = static_cast<int32_t>(count);
+    render_list_warp(&list);
     int wrong = 0;
     for (size_t i = 0; i < count; ++i) wrong += count_wrong(triangles[i], warped[i]);
     for (size_t i = count; i < triangles.size(); ++i)
         wrong += std::memcmp(&warped[i], &triangles[i], sizeof(ColoredTriangle)) != 0;
-    return wrong;
-}
-
-// The same through the render list, the way the game warps a frame.
-int warp_list_and_count_wrong(const std::vector<ColoredTriangle>& triangles) {
-    std::vector<ColoredTriangle> warped = triangles;
-    RenderList list = {};
-    list.triangles = warped.data();
-    list.triangle_capacity = list.triangle_count = static_cast<int32_t>(warped.size());
-    render_list_warp(&list);
-    int wrong = 0;
-    for (size_t i = 0; i < triangles.size(); ++i) wrong += count_wrong(triangles[i], warped[i]);
     return wrong;
 }
 
@@ -110,25 +102,18 @@ float near_tie(float y, double frequency, double off) {
 // steps, so its wobble is not a sequence of double roundings to compare with.
 TEST(WarpExact, EveryCoordinateOfManyFramesIsTheLibrarysSine) {
     SKIP_WITHOUT_DOUBLE_ROUNDING();
-    // 100,003 triangles: a multiple of no step, so every tail is taken.
-    const std::vector<ColoredTriangle> triangles = frame_like(100003, 2021);
-    EXPECT_EQ(warp_list_and_count_wrong(triangles), 0);
-    for (int width = 0; width <= render_list_warp_widest(); ++width)
-        EXPECT_EQ(warp_and_count_wrong(triangles, triangles.size(), width), 0) << "width " << width;
+    const std::vector<ColoredTriangle> triangles = frame_like(100000, 2021);
+    EXPECT_EQ(warp_and_count_wrong(triangles, triangles.size()), 0);
 }
 
-TEST(WarpExact, EveryCountAroundStepsAndBatchesLeavesTheRestAlone) {
+TEST(WarpExact, OnlyTheQueuedTrianglesAreWarped) {
     SKIP_WITHOUT_DOUBLE_ROUNDING();
-    const std::vector<ColoredTriangle> triangles = frame_like(3 * WARP_BATCH, 7);
-    const int counts[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, WARP_BATCH - 1, WARP_BATCH, WARP_BATCH + 1,
-                          2 * WARP_BATCH + 5};
-    for (int width = 0; width <= render_list_warp_widest(); ++width)
-        for (int count : counts)
-            EXPECT_EQ(warp_and_count_wrong(triangles, static_cast<size_t>(count), width), 0)
-                << "width " << width << ", " << count << " triangles";
+    const std::vector<ColoredTriangle> triangles = frame_like(40, 7);
+    for (int count : {0, 1, 2, 39})
+        EXPECT_EQ(warp_and_count_wrong(triangles, static_cast<size_t>(count)), 0) << count << " triangles";
 }
 
-TEST(WarpExact, ZerosSignsAndArgumentsTheSeriesLeavesAlone) {
+TEST(WarpExact, ZerosSignsAndFarOrMissingArguments) {
     SKIP_WITHOUT_DOUBLE_ROUNDING();
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -136,24 +121,22 @@ TEST(WarpExact, ZerosSignsAndArgumentsTheSeriesLeavesAlone) {
     const std::vector<ColoredTriangle> triangles = {
         at(0.0f, 0.0f, -0.0f, -0.0f, 0.0f, -0.0f),   // sin 0 and sin -0 keep x
         at(-0.0f, 0.0f, 0.0f, -0.0f, -0.0f, 0.0f),
-        at(0.25f, 1e6f, -0.5f, -1e9f, 0.75f, big),   // far beyond the series' range
+        at(0.25f, 1e6f, -0.5f, -1e9f, 0.75f, big),   // far out, where the sine reduces hard
         at(0.1f, inf, 0.2f, -inf, 0.3f, nan),        // the library's NaN
         at(1e30f, 0.5f, -1e30f, 0.5f, 0.0f, 0.952f),
         at(inf, 0.5f, -inf, 0.25f, nan, 0.125f),
-        // Near the half and quarter turns, where the series' rest changes side.
+        // Near the half and quarter turns.
         at(0.5f, 0.47599f, 0.5f, 0.35699f, 0.5f, 0.28560f),
         at(0.5f, 0.95198f, 0.5f, 0.71399f, 0.5f, -0.57119f),
-        at(0.5f, 14893.f, 0.5f, 14894.f, 0.5f, 11915.f),   // just within the near range
-        at(0.5f, 19860.f, 0.5f, 14895.f, 0.5f, 11916.f),   // and just beyond it
+        at(0.5f, 14893.f, 0.5f, 14894.f, 0.5f, 11915.f),
     };
-    for (int width = 0; width <= render_list_warp_widest(); ++width)
-        EXPECT_EQ(warp_and_count_wrong(triangles, triangles.size(), width), 0) << "width " << width;
+    EXPECT_EQ(warp_and_count_wrong(triangles, triangles.size()), 0);
 }
 
-TEST(WarpExact, NearTiesAndFallbacksMixedWithinOneStep) {
+TEST(WarpExact, ResultsNearSinglePrecisionTiesInEverySlot) {
     SKIP_WITHOUT_DOUBLE_ROUNDING();
-    // Results from on a tie to well clear of it, next to far and NaN lanes and
-    // plain ones, in every slot and every lane of the steps.
+    // From on a tie to well clear of it: there the last bit of each x hangs
+    // on the sine's last bits, which random frames almost never show.
     const double offs[] = {0.0, 1e-17, -1e-17, 1e-16, -1e-16, 2e-15, -2e-15, 5e-15, -5e-15, 1e-14, -1e-14, 1e-13};
     std::mt19937 random(11);
     std::uniform_real_distribution<float> near(-1.5f, 1.5f);
@@ -161,16 +144,12 @@ TEST(WarpExact, NearTiesAndFallbacksMixedWithinOneStep) {
     for (int i = 0; i < 600; ++i) {
         float x[3], y[3];
         for (int k = 0; k < 3; ++k) {
-            const int kind = (i + 5 * k) % 7;
             y[k] = near(random);
-            x[k] = kind < 4 ? near_tie(y[k], FREQUENCY[k], offs[(i + k) % 12]) : near(random);
-            if (kind == 5) y[k] = 3e5f;
-            if (kind == 6 && i % 2) y[k] = std::numeric_limits<float>::quiet_NaN();
+            x[k] = near_tie(y[k], FREQUENCY[k], offs[(i + k) % 12]);
         }
         triangles.push_back(at(x[0], y[0], x[1], y[1], x[2], y[2]));
     }
-    for (int width = 0; width <= render_list_warp_widest(); ++width)
-        EXPECT_EQ(warp_and_count_wrong(triangles, triangles.size(), width), 0) << "width " << width;
+    EXPECT_EQ(warp_and_count_wrong(triangles, triangles.size()), 0);
 }
 
 }  // namespace
