@@ -62,14 +62,6 @@ void offscreen_gl_read(uint8_t* rgba) {
     }
 }
 
-int offscreen_gl_width() {
-    return offscreen.width;
-}
-
-int offscreen_gl_height() {
-    return offscreen.height;
-}
-
 void offscreen_gl_close() {
     if (!offscreen.context) return;
     OSMesaMakeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);

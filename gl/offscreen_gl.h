@@ -12,8 +12,5 @@ bool offscreen_gl_open(int width, int height);
 // (width x height x 4 bytes), rows from top to bottom as on screen.
 void offscreen_gl_read(uint8_t* rgba);
 
-int offscreen_gl_width();
-int offscreen_gl_height();
-
 // Releases the context and its buffer; safe when nothing is open.
 void offscreen_gl_close();

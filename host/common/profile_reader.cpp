@@ -374,21 +374,3 @@ unsigned profile_int(const ProfileText* text, const char* section, const char* k
     if (n == 0) return static_cast<unsigned>(default_value);
     return parse_int(wide, n);
 }
-
-unsigned profile_get_string(const char* section, const char* key, const char* default_value,
-                            char* buffer, unsigned size, const char* path) {
-    ProfileText text;
-    profile_open(path, &text);
-    unsigned n = profile_string(&text, section, key, default_value, buffer, size);
-    profile_close(&text);
-    return n;
-}
-
-unsigned profile_get_int(const char* section, const char* key, int default_value,
-                         const char* path) {
-    ProfileText text;
-    profile_open(path, &text);
-    unsigned n = profile_int(&text, section, key, default_value);
-    profile_close(&text);
-    return n;
-}

@@ -33,9 +33,3 @@ unsigned profile_string(const ProfileText* text, const char* section, const char
 // key is missing or empty.
 unsigned profile_int(const ProfileText* text, const char* section, const char* key,
                      int default_value);
-
-// One-shot forms with the Windows argument order; they read the file each time.
-unsigned profile_get_string(const char* section, const char* key, const char* default_value,
-                            char* buffer, unsigned size, const char* path);
-unsigned profile_get_int(const char* section, const char* key, int default_value,
-                         const char* path);
