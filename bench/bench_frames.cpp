@@ -91,7 +91,6 @@ bool play_session() {
     config.events = keys;
     config.event_count = 1;
     config.keep_sounds = 0;
-    config.renderer_tag = "native-gl";
     config.pump_hook = [](const HostCallbacks* callbacks, void*) {
         if (steering && game.run_start != -1) sim_autopilot_steer(callbacks);
     };

@@ -194,7 +194,6 @@ int main(int argc, char** argv) {
     config.events = shot.options.keys;
     config.event_count = shot.options.key_count;
     config.keep_sounds = 0;
-    config.renderer_tag = shot.renderer->backend->renderer_tag;
     config.pump_hook = shot_pump;
     config.present_hook = shot_present;
     headless_configure(&config);

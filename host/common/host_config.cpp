@@ -62,3 +62,14 @@ HostConfig host_config_read(const ConfigSource* source, HostConfigKeys keys) {
     }
     return config;
 }
+
+HostWindow host_config_window(const HostConfig* config, bool fullscreen) {
+    HostWindow window = {};
+    window.width = config->width;
+    window.height = config->height;
+    window.fullscreen = fullscreen;
+    window.bpp = config->bpp;
+    window.depth = config->depth;
+    window.stencil = config->stencil;
+    return window;
+}

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "host/device.h"
+
 // What the programs take from section "window"; held only while the host starts.
 struct HostConfig {
     int32_t width;
@@ -60,3 +62,8 @@ bool host_flag_is_true(const char* value);
 // Reads the keys in the order width, height, bpp, depth, stencil, fullscreen,
 // log; keys the program does not read keep their defaults.
 HostConfig host_config_read(const ConfigSource* source, HostConfigKeys keys);
+
+// The window as the program's device sees it, from the configuration and the
+// effective full-screen flag; the host adds the window itself, the log and its
+// fatal path.
+HostWindow host_config_window(const HostConfig* config, bool fullscreen);

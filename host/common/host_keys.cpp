@@ -1,9 +1,7 @@
-// The shared key mapping of host_keys.h, and host_start_key_name of host/host.h
-// for every host.
+// The shared key mapping of host_keys.h.
 
 #include "host/common/host_keys.h"
 
-#include "host/common/host_texts.h"
 #include "host/host.h"
 
 HostKeySlot host_key_slot(unsigned virtual_key) {
@@ -40,8 +38,4 @@ bool host_key_press(const HostCallbacks* callbacks, unsigned virtual_key) {
         break;
     }
     return false;
-}
-
-const char* host_start_key_name() {
-    return HOST_START_KEY;
 }

@@ -59,7 +59,6 @@ struct HeadlessConfig {
     // so exactly that many frames run. 0: no limit.
     int32_t quit_after_frames;
     int32_t keep_sounds;        // 1 (default): keep every sound_play; 0: only count them
-    const char* renderer_tag;   // host_renderer_tag(); "headless" by default
     // Hooks; each gets `hook_user` back. Any of them may be null.
     void (*start_hook)(int32_t* width, int32_t* height, void* user);   // inside host_start
     void (*pump_hook)(const HostCallbacks* callbacks, void* user);     // in host_pump, after the events

@@ -1,5 +1,5 @@
 // The headless host's side of host/host.h: host_start, host_ticks, host_pump,
-// host_present, host_shutdown and the renderer tag, on a scripted clock and input.
+// host_present and host_shutdown, on a scripted clock and input.
 #include "host/headless/headless.h"
 
 #include "host/headless/headless_state.h"
@@ -13,7 +13,6 @@ HeadlessConfig headless_default_config() {
     config.height = 540;
     config.fps = 60;
     config.keep_sounds = 1;
-    config.renderer_tag = "headless";
     return config;
 }
 
@@ -83,10 +82,6 @@ void host_present() {
 void host_shutdown() {
     headless.shutdown_count += 1;
     if (headless.config.shutdown_hook) headless.config.shutdown_hook(headless.config.hook_user);
-}
-
-const char* host_renderer_tag() {
-    return headless.config.renderer_tag ? headless.config.renderer_tag : "headless";
 }
 
 int32_t headless_frame_count() {

@@ -1,7 +1,6 @@
 // host_start, host_present and host_shutdown of host/host.h for the Linux
 // programs: kooll.ini, the start-up log, the window "Kooll" and the program's
 // device on it (host/device.h), in the Windows programs' order.
-#include "host/backend.h"
 #include "host/common/host_log.h"
 #include "host/common/host_texts.h"
 #include "host/host.h"
@@ -47,10 +46,6 @@ void host_use_device(const HostDevice* device) {
     sdl_host.device = device;
 }
 
-const char* host_renderer_tag() {
-    return backend_current()->renderer_tag;
-}
-
 void host_start(int* width, int* height) {
     const HostDevice* device = sdl_host.device;
     const HostConfig config =
@@ -79,13 +74,7 @@ void host_start(int* width, int* height) {
     SDL_ShowCursor(SDL_DISABLE);
 
     HostWindow& view = sdl_host.view;
-    view = HostWindow{};
-    view.width = config.width;
-    view.height = config.height;
-    view.fullscreen = fullscreen;
-    view.bpp = config.bpp;
-    view.depth = config.depth;
-    view.stencil = config.stencil;
+    view = host_config_window(&config, fullscreen);
     view.log = sdl_host.log;
     view.fatal = host_fatal;
 

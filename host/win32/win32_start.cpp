@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "host/backend.h"
 #include "host/common/host_config.h"
 #include "host/common/host_log.h"
 #include "host/common/host_texts.h"
@@ -31,10 +30,6 @@ static bool set_display_mode(const HostConfig* config) {
 
 void host_use_device(const HostDevice* device) {
     host_state.device = device;
-}
-
-const char* host_renderer_tag() {
-    return backend_current()->renderer_tag;
 }
 
 void host_start(int* width, int* height) {
@@ -63,15 +58,9 @@ void host_start(int* width, int* height) {
     win32_create_window(config.width, config.height, fullscreen);
 
     HostWindow& view = host_state.view;
-    view = HostWindow{};
+    view = host_config_window(&config, fullscreen);
     view.native = host_state.window;
     view.id = reinterpret_cast<uintptr_t>(host_state.window);
-    view.width = config.width;
-    view.height = config.height;
-    view.fullscreen = fullscreen;
-    view.bpp = config.bpp;
-    view.depth = config.depth;
-    view.stencil = config.stencil;
     view.log = host_log;
     view.fatal = host_fatal;
     device->attach(&view);
