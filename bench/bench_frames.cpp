@@ -91,7 +91,7 @@ bool play_session() {
     config.events = keys;
     config.event_count = 1;
     config.keep_sounds = 0;
-    config.pump_hook = [](const HostCallbacks* callbacks, void*) {
+    config.pump_hook = [](const HostCallbacks* callbacks) {
         if (steering && game.run_start != -1) sim_autopilot_steer(callbacks);
     };
     headless_configure(&config);

@@ -145,7 +145,7 @@ static void write_shot(int32_t tick) {
 }
 
 // After each flush: the frames at or just past the asked ticks.
-static void shot_present(int32_t, int32_t tick, void*) {
+static void shot_present(int32_t, int32_t tick) {
     const ShotOptions& o = shot.options;
     while (shot.next_shot < o.tick_count && tick_diff(tick, o.ticks[shot.next_shot]) >= 0) {
         write_shot(o.ticks[shot.next_shot]);
@@ -154,7 +154,7 @@ static void shot_present(int32_t, int32_t tick, void*) {
 }
 
 // Ends the session once the last asked frame is written.
-static void shot_pump(const HostCallbacks* callbacks, void*) {
+static void shot_pump(const HostCallbacks* callbacks) {
     if (shot.next_shot >= shot.options.tick_count || shot.failed) callbacks->on_quit();
 }
 

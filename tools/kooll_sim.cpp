@@ -98,7 +98,7 @@ static void report_run() {
 
 // Runs inside every host_pump, after the scripted keys: sees the state the
 // previous frame left, as a player sees the screen.
-static void sim_pump(const HostCallbacks* callbacks, void*) {
+static void sim_pump(const HostCallbacks* callbacks) {
     if (sim.in_run && game.run_start == -1) {
         report_run();
         sim.in_run = 0;

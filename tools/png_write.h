@@ -1,5 +1,5 @@
-// A small PNG writer of our own: 8-bit RGBA images in stored (uncompressed)
-// zlib blocks, for screenshots and sheets. No external library.
+// A small PNG writer: 8-bit RGBA images deflated by zlib, for screenshots and
+// sheets.
 #pragma once
 
 #include <cstddef>

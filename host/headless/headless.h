@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 struct HostCallbacks;
 
@@ -59,12 +60,11 @@ struct HeadlessConfig {
     // so exactly that many frames run. 0: no limit.
     int32_t quit_after_frames;
     int32_t keep_sounds;        // 1 (default): keep every sound_play; 0: only count them
-    // Hooks; each gets `hook_user` back. Any of them may be null.
-    void (*start_hook)(int32_t* width, int32_t* height, void* user);   // inside host_start
-    void (*pump_hook)(const HostCallbacks* callbacks, void* user);     // in host_pump, after the events
-    void (*present_hook)(int32_t frame_index, int32_t tick, void* user);   // at host_present
-    void (*shutdown_hook)(void* user);                                 // inside host_shutdown
-    void* hook_user;
+    // Hooks, so a caller can pass a lambda that captures what it watches. Any may be empty.
+    std::function<void(int32_t* width, int32_t* height)> start_hook;   // inside host_start
+    std::function<void(const HostCallbacks* callbacks)> pump_hook;     // in host_pump, after the events
+    std::function<void(int32_t frame_index, int32_t tick)> present_hook;   // at host_present
+    std::function<void()> shutdown_hook;                               // inside host_shutdown
 };
 
 // One sound_play: which frame (host_ticks call) and tick it came in, and the slot.
@@ -96,8 +96,6 @@ int32_t headless_now();
 void headless_set_frame(int32_t frame_index);
 
 int32_t headless_present_count();
-// The frame index of the last host_present, or -1.
-int32_t headless_last_present_frame();
 
 // Every kept sound_play in call order, and how many there were in all.
 const HeadlessSound* headless_sounds(int32_t* count);

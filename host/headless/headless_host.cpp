@@ -23,15 +23,13 @@ void headless_configure(const HeadlessConfig* config) {
     headless.config = *config;
     headless.sounds = sounds;   // the block is reused; only the count starts again
     headless.sound_capacity = capacity;
-    headless.last_present_frame = -1;
 }
 
 void host_start(int* width, int* height) {
     headless.start_count += 1;
     *width = headless.config.width;
     *height = headless.config.height;
-    if (headless.config.start_hook)
-        headless.config.start_hook(width, height, headless.config.hook_user);
+    if (headless.config.start_hook) headless.config.start_hook(width, height);
 }
 
 static int32_t clock_tick(int32_t frame) {
@@ -66,7 +64,7 @@ void host_pump(const HostCallbacks* callbacks) {
         headless.next_event += 1;
         deliver(event, callbacks);
     }
-    if (c.pump_hook) c.pump_hook(callbacks, c.hook_user);
+    if (c.pump_hook) c.pump_hook(callbacks);
     bool script_over = c.tick_count > 0 && headless.frame_count > c.tick_count;
     bool frames_over = c.quit_after_frames > 0 && headless.frame_count >= c.quit_after_frames;
     if (script_over || frames_over) callbacks->on_quit();
@@ -74,14 +72,12 @@ void host_pump(const HostCallbacks* callbacks) {
 
 void host_present() {
     headless.present_count += 1;
-    headless.last_present_frame = headless.frame_count - 1;
-    if (headless.config.present_hook)
-        headless.config.present_hook(headless.frame_count - 1, headless.now, headless.config.hook_user);
+    if (headless.config.present_hook) headless.config.present_hook(headless.frame_count - 1, headless.now);
 }
 
 void host_shutdown() {
     headless.shutdown_count += 1;
-    if (headless.config.shutdown_hook) headless.config.shutdown_hook(headless.config.hook_user);
+    if (headless.config.shutdown_hook) headless.config.shutdown_hook();
 }
 
 int32_t headless_frame_count() {
@@ -98,10 +94,6 @@ void headless_set_frame(int32_t frame_index) {
 
 int32_t headless_present_count() {
     return headless.present_count;
-}
-
-int32_t headless_last_present_frame() {
-    return headless.last_present_frame;
 }
 
 int32_t headless_start_count() {

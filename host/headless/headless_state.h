@@ -12,7 +12,6 @@ struct HeadlessState {
     int32_t now;                // the last tick handed out
     int32_t next_event;         // first event not yet delivered
     int32_t present_count;
-    int32_t last_present_frame;
     int32_t start_count;
     int32_t shutdown_count;
     HeadlessSound* sounds;      // malloc'ed, kept across sessions

@@ -1,5 +1,6 @@
 // The PNG writer, checked by taking its files apart and inflating them with
-// zlib: chunk order and CRCs, the header, and every pixel back as written.
+// zlib: chunk order and CRCs, the header, every pixel back as written, and
+// that the pixels were deflated.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -70,17 +71,55 @@ std::vector<uint8_t> pattern(int width, int height) {
     return rgba;
 }
 
-// A tiny image, one row, and one whose data needs several stored blocks.
+// Bytes that deflate cannot shrink, so the stream is at its largest.
+std::vector<uint8_t> noise(int width, int height) {
+    std::vector<uint8_t> rgba(size_t(width) * height * 4);
+    uint32_t state = 12345;
+    for (uint8_t& byte : rgba) {
+        state = state * 1664525u + 1013904223u;
+        byte = uint8_t(state >> 24);
+    }
+    return rgba;
+}
+
+// Like a shot of the game: black, with a disc of colour that changes along x.
+std::vector<uint8_t> board(int width, int height) {
+    std::vector<uint8_t> rgba(size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+            const int dx = x - width / 2, dy = y - height / 2;
+            const bool inside = dx * dx + dy * dy < height * height / 10;
+            p[0] = inside ? 200 : 0;
+            p[1] = inside ? uint8_t(x) : 0;
+            p[2] = inside ? 40 : 0;
+            p[3] = 255;
+        }
+    return rgba;
+}
+
+// A tiny image, one row, larger ones, noise that deflate must store, and a
+// picture of flat colour, which must come out a small part of its raw rows.
 TEST(PngWrite, FilesDecodeToThePixelsWritten) {
-    const int sizes[][2] = {{1, 1}, {3, 2}, {17, 1}, {200, 120}, {129, 127}};
-    for (const auto& s : sizes) {
-        const int w = s[0], h = s[1];
-        const std::vector<uint8_t> rgba = pattern(w, h);
+    struct Case {
+        int w, h;
+        std::vector<uint8_t> (*pixels)(int, int);
+        size_t most_bytes;  // 0: any size
+    };
+    const Case cases[] = {{1, 1, pattern, 0},     {3, 2, pattern, 0},   {17, 1, pattern, 0},
+                          {200, 120, pattern, 0}, {129, 127, pattern, 0}, {1, 1, noise, 0},
+                          {300, 200, noise, 0},   {640, 480, board, 480 * (1 + 4 * 640) / 50}};
+    for (const Case& c : cases) {
+        const int w = c.w, h = c.h;
+        const std::vector<uint8_t> rgba = c.pixels(w, h);
         size_t size = 0;
         uint8_t* file = png_encode_rgba(rgba.data(), w, h, &size);
         ASSERT_NE(file, nullptr);
         const Decoded d = decode(file, size);
         std::free(file);
+        if (c.most_bytes) {
+            EXPECT_LE(size, c.most_bytes) << w << "x" << h;
+        }
 
         EXPECT_EQ(d.chunks, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
         EXPECT_EQ(d.width, uint32_t(w));

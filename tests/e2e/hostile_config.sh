@@ -105,30 +105,6 @@ start_program() {
   pid=$!
 }
 
-running() { [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
-
-# Waits up to $2 seconds for process $1; sets status (or "hang", and kills it).
-wait_exit() {
-  local i
-  for i in $(seq 1 $(($2 * 10))); do
-    if ! running "$1"; then
-      wait "$1"
-      status=$?
-      return
-    fi
-    sleep 0.1
-  done
-  kill -9 "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
-  status=hang
-}
-
-# A top-level window named exactly $1 (the box "Error" names itself in UTF-8
-# only, which xdotool's search does not read).
-find_window() {
-  xwininfo -root -children 2>/dev/null | awk -v name="\"$1\":" '$2 == name { print $1; exit }'
-}
-
 # Runs one case with the X server in $DISPLAY; writes "<ok|FAIL> | row" to $3.
 run_case() {
   local name=$1 expected=$2 out=$3
@@ -138,8 +114,8 @@ run_case() {
   start_program "$dir"
   local outcome= win= box= i geometry=
   for i in $(seq 1 400); do
-    if ! running "$pid"; then outcome=exited; break; fi
-    box=$(find_window Error)
+    if ! e2e_running "$pid"; then outcome=exited; break; fi
+    box=$(e2e_named_window Error)
     if [ -n "$box" ]; then outcome=box; break; fi
     win=$(xdotool search --onlyvisible --name '^Kooll$' 2>/dev/null | head -n 1)
     if [ -n "$win" ]; then outcome=window; break; fi
@@ -150,26 +126,26 @@ run_case() {
     window)
       sleep 1.5   # frames of the title go by
       geometry=$(e2e_geometry "$win" 2>/dev/null)
-      running "$pid" || problems+=("the game ended by itself")
+      e2e_running "$pid" || problems+=("the game ended by itself")
       xdotool key --window "$win" Escape 2>/dev/null
-      wait_exit "$pid" 20
-      said="runs in ${geometry:-?}, Escape: status $status"
-      [ "$status" = 0 ] || problems+=("Escape should end it with status 0")
+      e2e_wait_exit "$pid" 20
+      said="runs in ${geometry:-?}, Escape: status $exit_status"
+      [ "$exit_status" = 0 ] || problems+=("Escape should end it with status 0")
       ;;
     box)
       sleep 0.3
       xdotool key --window "$box" Return 2>/dev/null
-      wait_exit "$pid" 20
-      said="box Error, then status $status"
-      [ "$status" = 1 ] || problems+=("the box should end it with status 1")
+      e2e_wait_exit "$pid" 20
+      said="box Error, then status $exit_status"
+      [ "$exit_status" = 1 ] || problems+=("the box should end it with status 1")
       ;;
     exited)
-      wait "$pid"; status=$?
-      said="ended without a window, status $status"
+      wait "$pid"; exit_status=$?
+      said="ended without a window, status $exit_status"
       ;;
     *)
       said="neither a window nor the box within 40 s"
-      if running "$pid"; then
+      if e2e_running "$pid"; then
         said+=" (still running: $(tr '\0' ' ' <"/proc/$pid/wchan" 2>/dev/null); windows: $(xwininfo -root -children 2>/dev/null | grep -c '"Kooll"'))"
       fi
       kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
@@ -229,10 +205,7 @@ run_native_case() {
 
 cleanup() {
   jobs -p | xargs -r kill 2>/dev/null
-  if [ "$kind" = wine ] && [ -n "${own_prefix:-}" ]; then
-    wineserver -k >/dev/null 2>&1
-    wineserver -w >/dev/null 2>&1
-  fi
+  [ "$kind" = wine ] && e2e_wine_end
   [ "$kind" = wine ] && e2e_stop_x
   find "$work" -name kooll.ini -exec chmod 644 {} + 2>/dev/null
   rm -rf "$work"
@@ -240,17 +213,9 @@ cleanup() {
 trap cleanup EXIT
 
 if [ "$kind" = wine ]; then
-  export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
   # A private X server: the prefix's desktop must not hold other programs' windows.
   e2e_start_x -noreset || exit 1
-  own_prefix=
-  if [ -z "${WINEPREFIX:-}" ]; then
-    own_prefix=$work/prefix
-    export WINEPREFIX=$own_prefix
-    wineserver -p >/dev/null 2>&1 </dev/null
-    wineboot -i >/dev/null 2>&1 </dev/null
-  fi
+  e2e_wine_prefix
 fi
 
 parallel=${HOSTILE_JOBS:-4}

@@ -1,5 +1,8 @@
-# Shared helpers for the end-to-end scripts: a private X server, the game's
-# window, screenshots and pixel reads. Source it from bash.
+# The one library of the end-to-end scripts: a private X server, the game's
+# windows, checks that count failures, processes, screenshots and what they
+# show, and the helpers of the native and the Wine scripts. Source it from bash.
+
+# --- the X server and windows -------------------------------------------------
 
 # Starts Xvfb on a free display with the given extra arguments (for example
 # "-extension GLX") and exports DISPLAY. Sets XVFB_PID. -noreset: otherwise the
@@ -36,11 +39,77 @@ e2e_wait_window() {
   return 1
 }
 
+# A top-level window named exactly $1: prints its id, or nothing. Unlike
+# xdotool's search this also finds windows that name themselves in UTF-8 only
+# (SDL's message box "Error" does).
+e2e_named_window() {
+  xwininfo -root -children 2>/dev/null | awk -v name="\"$1\":" '$2 == name { print $1; exit }'
+}
+
+# Waits up to $2 seconds for e2e_named_window $1; prints its id.
+e2e_wait_named_window() {
+  local i id
+  for i in $(seq 1 $(($2 * 10))); do
+    id=$(e2e_named_window "$1")
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 # Client-area geometry of a window: prints "X Y WIDTH HEIGHT".
 e2e_geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
     /^ *Width:/{w=$NF} /^ *Height:/{h=$NF} END{print x, y, w, h}'
 }
+
+# --- checks -------------------------------------------------------------------
+
+failures=0
+
+pass() { echo "ok   - $1"; }
+
+fail() { echo "FAIL - $1"; failures=$((failures + 1)); }
+
+# check "what" command...: passes when the command succeeds.
+check() {
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+# --- the program under test ---------------------------------------------------
+
+pid= win= dir=   # the started program, its window and its folder
+
+# Whether process $1 still runs (an ended child that was not waited for yet is
+# a zombie, which kill -0 still finds).
+e2e_running() {
+  [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null
+}
+
+# Waits up to $2 seconds for the started program $1 to end and sets exit_status
+# to its status, or to "timeout" (then it is killed: a hung game may not heed a
+# polite signal). Clears pid. The process must be a child of this shell, so
+# call it directly, never inside $(...).
+e2e_wait_exit() {
+  local i
+  exit_status=timeout
+  for i in $(seq 1 $(($2 * 10))); do
+    if ! e2e_running "$1"; then
+      wait "$1"
+      exit_status=$?
+      pid=
+      return 0
+    fi
+    sleep 0.1
+  done
+  kill -9 "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+  pid=
+}
+
+# --- pictures -----------------------------------------------------------------
 
 # Screenshot of one window (or of the root window with "root") into a PNG.
 e2e_shot() {
@@ -57,16 +126,370 @@ e2e_diff_pixels() {
   compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 | awk '{print int($1)}'
 }
 
-# Waits up to $2 seconds for process $1 to end; prints its exit status, or
-# "timeout" when it is still running. The process must be a child of this
-# shell, so call it directly (redirect its output), never inside $(...).
-e2e_wait_exit() {
-  local pid=$1 limit=${2:-20} i
-  for i in $(seq 1 $((limit * 10))); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"; echo $?; return 0
-    fi
+# Pixels of a region (WxH+X+Y) of a PNG brighter than a grey level, or more
+# saturated than a level.
+bright() {
+  convert "$1" -crop "$2" +repage -colorspace gray -threshold "$3" \
+    -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+
+saturated() {
+  convert "$1" -crop "$2" +repage -colorspace HSL -channel G -separate -threshold "$3" \
+    -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+
+# --- the native programs (native.sh, native_install.sh) -----------------------
+
+native_summary() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed; pictures in $work"
+    trap - EXIT
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    e2e_stop_x
+    exit 1
+  fi
+  echo "all checks passed"
+}
+
+native_cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  e2e_stop_x
+  rm -rf "$work"
+}
+
+# Starts the program in a fresh folder holding the given kooll.ini (none when
+# empty) and waits for its window. Sets pid, win and dir.
+native_start() {
+  dir=$(mktemp -d -p "$work")
+  [ -n "$1" ] && printf '%s' "$1" >"$dir/kooll.ini"
+  # The X server may not yet have taken down the window of a game that just
+  # ended; finding that one instead of the new one would send keys nowhere.
+  local i
+  for i in $(seq 1 100); do
+    [ -z "$(xdotool search --name '^Kooll$' 2>/dev/null)" ] && break
     sleep 0.1
   done
-  echo timeout
+  # A game that quits on a key press takes its window away before xdotool
+  # sends the release, so the key stays down in the server, and the next
+  # game's window would find it held as it gains focus (SDL reports held keys
+  # as pressed): release every key the tests press.
+  xdotool keyup Escape q space Up Down 2>/dev/null || true
+  (cd "$dir" && exec "$prog" >"$dir/stdout" 2>"$dir/stderr") &
+  pid=$!
+  if ! win=$(e2e_wait_window Kooll 60); then
+    fail "the window Kooll appears"
+    cat "$dir/stderr" >&2
+    kill "$pid" 2>/dev/null
+    return 1
+  fi
+  # SDL may replace its first window while it starts (full screen does): go
+  # on with the one that stays.
+  local again
+  for i in $(seq 1 20); do
+    sleep 0.5
+    again=$(e2e_wait_window Kooll 10) || break
+    [ "$again" = "$win" ] && break
+    win=$again
+  done
+}
+
+# Waits up to $2 seconds for a window named Kooll with the client geometry $1
+# ("X Y WIDTH HEIGHT") and makes it $win: a window that goes full screen may be
+# replaced by SDL, and a loaded machine takes its time to show the new one.
+native_wait_geometry() {
+  local i id
+  for i in $(seq 1 $(($2 * 4))); do
+    for id in $(xdotool search --onlyvisible --name '^Kooll$' 2>/dev/null); do
+      if [ "$(e2e_geometry "$id" 2>/dev/null)" = "$1" ]; then
+        win=$id
+        return 0
+      fi
+    done
+    sleep 0.25
+  done
+  echo "     no Kooll window at $1; seen: $(e2e_geometry "$win" 2>&1)"
+  return 1
+}
+
+# Takes screenshots of $1 into $2 for up to $4 seconds until the region $3
+# shows white (a text), for pictures that need the game to have drawn first.
+native_wait_white() {
+  local i
+  for i in $(seq 1 $(($4 * 2))); do
+    e2e_shot "$1" "$2" 2>/dev/null && [ "$(native_white_count "$2" "$3" 2>/dev/null)" -ge 20 ] && break
+    sleep 0.5
+  done
+  native_has_white "$2" "$3"
+}
+
+native_lacks() { ! grep -q "$2" "$1"; }
+
+native_fixed_size() {
+  local hints
+  hints=$(xprop -id "$1" WM_NORMAL_HINTS)
+  grep -q "minimum size: $2 by $3" <<<"$hints" && grep -q "maximum size: $2 by $3" <<<"$hints"
+}
+
+native_has_protocol() { xprop -id "$1" WM_PROTOCOLS | grep -q "$2"; }
+
+# Pixels of a region whose every channel is above 85% (or $3): text and the marker.
+native_white_count() {
+  convert "$1" -crop "$2" +repage -channel RGB -separate -evaluate-sequence min \
+    -threshold "${3:-85}%" -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+
+# Pixels of a region with a chroma (max - min channel) above 30%: the board.
+native_colour_count() {
+  convert "$1" -crop "$2" +repage -colorspace HCL -channel G -separate \
+    -threshold 30% -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+
+native_has_white() {
+  local n
+  n=$(native_white_count "$1" "$2")
+  echo "     white pixels in $2: $n"
+  [ "$n" -ge "${3:-20}" ]
+}
+
+native_has_colour() {
+  local n
+  n=$(native_colour_count "$1" "$2")
+  echo "     coloured pixels in $2: $n"
+  [ "$n" -ge "${3:-200}" ]
+}
+
+native_differs() {
+  local n
+  n=$(e2e_diff_pixels "$1" "$2")
+  echo "     differing pixels: $n"
+  [ "$n" -ge "$3" ]
+}
+
+# Middle row of the white marker below the board's centre of a 640 x 480 shot:
+# the mean of the rows that hold at least half as many white pixels as the
+# whitest row, so stray streak dots do not count.
+native_marker_y() {
+  convert "$1" -crop 200x240+220+240 +repage -channel RGB -separate -evaluate-sequence min \
+    -threshold 85% -scale 1x240\! -depth 16 txt:- |
+    awk -F'[,:() ]+' '/^[0-9]/ { v[$2] = $4; if ($4 > max) max = $4 }
+      END { for (y in v) if (max > 0 && v[y] * 2 >= max) { sum += y; n++ }
+                  print (n ? int(240 + sum / n) : -1) }'
+}
+
+# Takes screenshots of $win into $2 for up to 8 seconds until the marker's row
+# differs from $1 by more than 40 pixels, about half the way to the next ring
+# (while the board turns the marker sways by much less); prints the last row.
+native_marker_moved() {
+  local i y=$1
+  for i in $(seq 1 27); do
+    sleep 0.3
+    e2e_shot "$win" "$2"
+    y=$(native_marker_y "$2")
+    [ "$y" -lt "$(($1 - 40))" ] || [ "$y" -gt "$(($1 + 40))" ] && break
+  done
+  echo "$y"
+}
+
+# The start-up log of koollwgl, line by line: the configuration (with the given
+# size line and any extra lines that follow it), the attributes obtained, the
+# context strings and the six bit counts, and nothing else.
+native_check_gl_log() {
+  local file=$1 size_line=$2
+  shift 2
+  [ -f "$file" ] || { fail "the log $file exists"; return; }
+  local -a want=("== Configuration from kooll.ini ==" "$size_line"
+    "Bits: color=32, depth=24, stencil=8" "$@" "= GL attributes =")
+  local -a got
+  mapfile -t got <"$file"
+  local i ok=1
+  for i in "${!want[@]}"; do
+    [ "${got[$i]:-}" = "${want[$i]}" ] || { ok=0; echo "     line $((i + 1)): '${got[$i]:-}' is not '${want[$i]}'"; }
+  done
+  local n=${#want[@]} name
+  for name in RED_SIZE GREEN_SIZE BLUE_SIZE ALPHA_SIZE BUFFER_SIZE DEPTH_SIZE STENCIL_SIZE \
+    DOUBLEBUFFER ACCELERATED_VISUAL CONTEXT_MAJOR_VERSION CONTEXT_MINOR_VERSION \
+    CONTEXT_PROFILE_MASK; do
+    [[ "${got[$n]:-}" =~ ^\ SDL_GL_${name}\ =\ -?[0-9]+$ ]] || { ok=0; echo "     line $((n + 1)): '${got[$n]:-}'"; }
+    n=$((n + 1))
+  done
+  [ "${got[$n]:-}" = "= GL Context =" ] || { ok=0; echo "     line $((n + 1)): '${got[$n]:-}'"; }
+  n=$((n + 1))
+  for name in VENDOR RENDERER VERSION EXTENSIONS; do
+    [[ "${got[$n]:-}" =~ ^\ GL_${name}\ =\ \".+\"$ ]] || { ok=0; echo "     line $((n + 1)): '${got[$n]:0:80}'"; }
+    n=$((n + 1))
+  done
+  for name in RED GREEN BLUE ALPHA DEPTH STENCIL; do
+    [[ "${got[$n]:-}" =~ ^\ GL_${name}_BITS\ =\ [0-9]+$ ]] || { ok=0; echo "     line $((n + 1)): '${got[$n]:-}'"; }
+    n=$((n + 1))
+  done
+  [ "${#got[@]}" -eq "$n" ] || { ok=0; echo "     ${#got[@]} lines, not $n"; }
+  # What was asked for was obtained: 8 bits a colour, a 24-bit depth buffer, 8 stencil bits.
+  grep -qx " GL_RED_BITS = 8" "$file" && grep -qx " GL_DEPTH_BITS = 24" "$file" &&
+    grep -qx " GL_STENCIL_BITS = 8" "$file" || { ok=0; echo "     bit counts differ from the request"; }
+  grep -qx " SDL_GL_DOUBLEBUFFER = 1" "$file" || { ok=0; echo "     not double-buffered"; }
+  if [ "$ok" = 1 ]; then pass "the log holds exactly the start-up lines"; else fail "the log holds exactly the start-up lines"; fi
+}
+
+# --- Wine (wine_wgl.sh, wine_glide.sh, hostile_config.sh) ---------------------
+
+# Wine without its debug output, installer dialogs or menu entries, in
+# $WINEPREFIX when set (the test run's shared prefix), otherwise in a new one
+# under $work that e2e_wine_end takes down. Sets own_prefix.
+own_prefix=
+e2e_wine_prefix() {
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+  [ -z "${WINEPREFIX:-}" ] || return 0
+  own_prefix=$work/prefix
+  mkdir -p "$own_prefix"
+  export WINEPREFIX=$own_prefix
+  # Started with no terminal and no pipe: the services stay for the whole script.
+  wineserver -p >/dev/null 2>&1 </dev/null
+  wineboot -i >/dev/null 2>&1 </dev/null
+}
+
+# Ends the services of a prefix that e2e_wine_prefix made.
+e2e_wine_end() {
+  [ -n "$own_prefix" ] || return 0
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+}
+
+wine_cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  e2e_wine_end
+  e2e_stop_x
+  if [ "$failures" -eq 0 ]; then rm -rf "$work"; else echo "pictures and logs in $work"; fi
+}
+
+# Starts the program in a fresh folder holding the given kooll.ini (none when
+# empty) and, when a second text is given, a koollwgl.log left from before
+# ("folder": a folder of that name, so that no log can be created).
+# Sets pid and dir. Output goes to files: Wine's services would hold a
+# pipe open.
+wine_start() {
+  dir=$(mktemp -d -p "$work" run.XXXX)
+  [ -z "$1" ] || printf '%s' "$1" >"$dir/kooll.ini"
+  case ${2:-} in
+    "") ;;
+    folder) mkdir "$dir/koollwgl.log" ;;
+    *) printf '%s\n' "$2" >"$dir/koollwgl.log" ;;
+  esac
+  (cd "$dir" && exec wine "$exe" >"$dir/stdout" 2>"$dir/stderr" </dev/null) &
+  pid=$!
+}
+
+# wine_start, then waits for the game window and its first drawn frame: by
+# then start-up is over and the window has the keyboard. Sets win and
+# shown_at (seconds since the epoch, when the window appeared).
+wine_start_window() {
+  wine_start "$@"
+  if ! win=$(e2e_wait_window Kooll 40); then
+    fail "the window Kooll appears"
+    return 1
+  fi
+  shown_at=$(date +%s.%N)
+  local i lit
+  for i in $(seq 1 100); do
+    if e2e_shot "$win" "$work/probe.png" 2>/dev/null; then
+      lit=$(bright "$work/probe.png" 320x240+0+0 50%)
+      [ "${lit:-0}" -gt 200 ] && return 0
+    fi
+    sleep 0.2
+  done
+  fail "the window shows a picture"
+  return 1
+}
+
+# Sleeps until $1 seconds have passed since the window appeared.
+wine_sleep_until() {
+  local left
+  left=$(awk -v shown="$shown_at" -v wait="$1" -v now="$(date +%s.%N)" \
+    'BEGIN { d = shown + wait - now; printf "%.2f", (d > 0 ? d : 0) }')
+  sleep "$left"
+}
+
+# Sends keys to the game window (xdotool talks about focus on stderr).
+wine_key() {
+  xdotool key --window "$win" "$@" 2>/dev/null
+}
+
+# Waits up to $2 seconds for the log $1 to be complete (its last line written).
+wine_wait_log() {
+  local i
+  for i in $(seq 1 $(($2 * 10))); do
+    grep -q "GL_STENCIL_BITS" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The start-up log of a successful start, one pattern per line: the
+# configuration lines given as arguments, then the pixel format and context.
+# A Windows text file: every line ends in CR LF.
+wine_check_log() {
+  local log=$1
+  shift
+  local patterns=$work/patterns actual=$work/actual
+  : >"$patterns"
+  local line
+  for line in "$@"; do
+    printf '%s\n' "$line" | sed 's/[][\.*^$()+?{}|]/\\&/g' >>"$patterns"
+  done
+  cat >>"$patterns" <<'LINES'
+= Chosen pixel format: [0-9]+ =
+ dwFlags = 0x[0-9a-f]{8}
+ iPixelType = 0x[0-9a-f]{8}
+ cColorBits = [0-9]+
+ cRedBits = [0-9]+
+ cRedShift = [0-9]+
+ cGreenBits = [0-9]+
+ cGreenShift = [0-9]+
+ cBlueBits = [0-9]+
+ cBlueShift = [0-9]+
+ cAlphaBits = [0-9]+
+ cAlphaShift = [0-9]+
+ cAccumBits = [0-9]+
+ cAccumRedBits = [0-9]+
+ cAccumGreenBits = [0-9]+
+ cAccumBlueBits = [0-9]+
+ cAccumAlphaBits = [0-9]+
+ cDepthBits = [0-9]+
+ cStencilBits = [0-9]+
+ cAuxBuffers = [0-9]+
+ iLayerType = [0-9]+
+ bReserved = [0-9]+
+ dwLayerMask = 0x[0-9a-f]{8}
+ dwVisibleMask = 0x[0-9a-f]{8}
+ dwDamageMask = 0x[0-9a-f]{8}
+= GL Context =
+ GL_VENDOR = ".+"
+ GL_RENDERER = ".+"
+ GL_VERSION = "[0-9].*"
+ GL_EXTENSIONS = "GL_.*"
+ GL_RED_BITS = [0-9]+
+ GL_GREEN_BITS = [0-9]+
+ GL_BLUE_BITS = [0-9]+
+ GL_ALPHA_BITS = [0-9]+
+ GL_DEPTH_BITS = [0-9]+
+ GL_STENCIL_BITS = [0-9]+
+LINES
+  if ! wine_wait_log "$log" 10; then
+    fail "the log $log is complete"
+    return
+  fi
+  tr -d '\r' <"$log" >"$actual"
+  local want got i=0 ok=1
+  want=$(wc -l <"$patterns")
+  got=$(wc -l <"$actual")
+  [ "$want" = "$got" ] || { echo "log has $got lines, not $want:"; cat "$actual"; ok=; }
+  while IFS= read -r pattern && IFS= read -r line <&3; do
+    i=$((i + 1))
+    if ! printf '%s\n' "$line" | grep -Eqx -- "$pattern"; then
+      echo "log line $i is '$line', not /$pattern/"
+      ok=
+    fi
+  done <"$patterns" 3<"$actual"
+  check "the log holds exactly the start-up lines ($want)" [ -n "$ok" ]
+  check "every log line ends in CR LF" [ "$(grep -c $'\r$' "$log")" = "$got" ]
 }

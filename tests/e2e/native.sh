@@ -8,7 +8,6 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-source "$here/native_lib.sh"
 
 prog=$(realpath "$1") renderer=$2 scenario=$3 helpers=$(realpath "$4")
 [ -x "$prog" ] || { echo "no program at $prog" >&2; exit 1; }
@@ -66,7 +65,7 @@ scenario_play() {
     # Minimised (unmapped, as a window manager iconifies) and restored.
     xdotool windowunmap "$win"
     sleep 1
-    check "still running while minimised" native_running "$pid"
+    check "still running while minimised" e2e_running "$pid"
     check "the pump was told of the minimise" grep -q "event=SDL_WINDOWEVENT_MINIMIZED" "$dir/stderr"
     xdotool windowmap "$win"
     sleep 1.5
@@ -77,7 +76,7 @@ scenario_play() {
     check "restored picture fills the window" native_has_colour "$work/restored.png" 200x480+440+0 500
 
     xdotool key --window "$win" Escape 2>/dev/null
-    native_wait_exit "$pid" 20
+    e2e_wait_exit "$pid" 20
     check "Escape ends with status 0" [ "$exit_status" = 0 ]
 }
 
@@ -85,14 +84,14 @@ scenario_quit() {
     native_start "" || return
     sleep 1
     xdotool key --window "$win" q 2>/dev/null
-    native_wait_exit "$pid" 20
+    e2e_wait_exit "$pid" 20
     check "Q ends with status 0" [ "$exit_status" = 0 ]
 
     native_start "" || return
     sleep 1
     check "the window takes close requests" native_has_protocol "$win" WM_DELETE_WINDOW
     "$helpers/x_close_request" "$win"
-    native_wait_exit "$pid" 20
+    e2e_wait_exit "$pid" 20
     check "a close request ends with status 0" [ "$exit_status" = 0 ]
 
     # Escape during a run, not only on the title.
@@ -101,7 +100,7 @@ scenario_quit() {
     xdotool key --window "$win" space
     sleep 1
     xdotool key --window "$win" Escape 2>/dev/null
-    native_wait_exit "$pid" 20
+    e2e_wait_exit "$pid" 20
     check "Escape in a run ends with status 0" [ "$exit_status" = 0 ]
 }
 
@@ -113,7 +112,7 @@ scenario_fullscreen() {
         native_check_gl_log "$dir/koollwgl.log" "Size: width=640, height=480, fullscreen=true" \
             "Failed to set fullscreen mode (ChangeDisplaySettings)"
         xdotool key --window "$win" Escape 2>/dev/null
-        native_wait_exit "$pid" 20
+        e2e_wait_exit "$pid" 20
         check "status 0" [ "$exit_status" = 0 ]
 
         # The server's own mode: full screen from (0, 0).
@@ -124,20 +123,20 @@ scenario_fullscreen() {
         check "the prompt sits at the bottom of the screen" \
             native_wait_white root "$work/full.png" 600x100+340+900 15
         xdotool key --window "$win" Escape 2>/dev/null
-        native_wait_exit "$pid" 20
+        e2e_wait_exit "$pid" 20
         check "status 0" [ "$exit_status" = 0 ]
     else
         # The Glide program never changes the mode: a pop-up of the configured size at (0, 0).
         native_start "[window]"$'\n'"fullscreen=1"$'\n' || return
         check "pop-up at (0, 0)" native_wait_geometry "0 0 640 480" 15
         xdotool key --window "$win" Escape 2>/dev/null
-        native_wait_exit "$pid" 20
+        e2e_wait_exit "$pid" 20
         check "status 0" [ "$exit_status" = 0 ]
 
         native_start "[window]"$'\n'"width=800"$'\n'"height=600"$'\n' || return
         check "800 x 600 window" native_wait_geometry "100 100 800 600" 15
         xdotool key --window "$win" Escape 2>/dev/null
-        native_wait_exit "$pid" 20
+        e2e_wait_exit "$pid" 20
         check "status 0" [ "$exit_status" = 0 ]
     fi
 }
@@ -155,7 +154,7 @@ scenario_sound() {
     # The swell lasts 2.6 s; the board scores its first points after the fly-in.
     sleep 7
     xdotool key --window "$win" Escape 2>/dev/null
-    native_wait_exit "$pid" 20
+    e2e_wait_exit "$pid" 20
     check "status 0" [ "$exit_status" = 0 ]
     if python3 "$here/native_sound.py" "$work/audio.raw" "$work"/samples{0,1,2,3,4}.raw; then
         pass "the device played the start and a step"
@@ -224,7 +223,7 @@ scenario_failure() {
     (cd "$dir" && exec "$prog" 2>"$dir/stderr") &
     pid=$!
     local box
-    if ! box=$(native_find_window Error 20); then
+    if ! box=$(e2e_wait_named_window Error 20); then
         fail "the box Error appears"
         cat "$dir/stderr"
         return
@@ -233,10 +232,10 @@ scenario_failure() {
     sleep 0.5
     e2e_shot "$box" "$work/box.png"
     check "the box shows its text" [ "$(native_white_count "$work/box.png" 100%x100%+0+0 70)" -ge 100 ]
-    check "program waits for the box" native_running "$pid"
+    check "program waits for the box" e2e_running "$pid"
     check "box shown, fatal line not yet written" native_lacks "$dir/koollwgl.log" "Fatal error"
     xdotool key --window "$box" Return 2>/dev/null
-    native_wait_exit "$pid" 20
+    e2e_wait_exit "$pid" 20
     check "after the box: status 1" [ "$exit_status" = 1 ]
     check "after the box: the fatal line ends the log" \
         [ "$(tail -n 1 "$dir/koollwgl.log")" = "Fatal error: Could not find suitable pixel format (exiting)" ]
@@ -248,13 +247,13 @@ scenario_failure() {
     printf '[window]\nwidth=100000\nlog=1\n' >"$dir/kooll.ini"
     (cd "$dir" && exec "$prog" 2>"$dir/stderr") &
     pid=$!
-    if box=$(native_find_window Error 20); then
+    if box=$(e2e_wait_named_window Error 20); then
         pass "too wide: the box Error appears"
         xdotool key --window "$box" Return 2>/dev/null
     else
         fail "too wide: the box Error appears"
     fi
-    native_wait_exit "$pid" 20
+    e2e_wait_exit "$pid" 20
     check "too wide: status 1" [ "$exit_status" = 1 ]
     check "too wide: the fatal line ends the log" \
         [ "$(tail -n 1 "$dir/koollwgl.log")" = "Fatal error: Failed to create window (exiting)" ]

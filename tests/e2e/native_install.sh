@@ -6,7 +6,6 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-source "$here/native_lib.sh"
 
 build=$(realpath "$1")
 work=$(mktemp -d)
@@ -32,7 +31,7 @@ for program in koollglide koollwgl; do
     native_start "" || continue
     check "installed $program opens its window" [ "$(e2e_geometry "$win")" = "100 100 640 480" ]
     xdotool key --window "$win" Escape 2>/dev/null
-    native_wait_exit "$pid" 20
+    e2e_wait_exit "$pid" 20
     check "installed $program ends with status 0" [ "$exit_status" = 0 ]
 done
 native_summary

@@ -14,18 +14,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 exe=$1 dll=$2 no_board_dll=$3
 
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/kooll-wine-glide.XXXXXX")
-own_prefix=
-game_pid=
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  if [ -n "$own_prefix" ]; then
-    wineserver -k 2>/dev/null
-    wineserver -w 2>/dev/null
-  fi
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  e2e_wine_end
   e2e_stop_x
   rm -rf "$work"
 }
@@ -35,41 +27,19 @@ trap cleanup EXIT
 # named Kooll can be mistaken for ours. A new prefix is made with it running:
 # Wine picks its display driver when the prefix starts.
 e2e_start_x || exit 1
-if [ -z "${WINEPREFIX:-}" ]; then
-  own_prefix=$work/prefix
-  export WINEPREFIX=$own_prefix
-  wineboot -i >/dev/null 2>&1
-fi
-
-status=0
-fail() {
-  echo "FAIL: $*"
-  status=1
-}
-
-# Pixels of a region (WxH+X+Y) of a PNG brighter than a grey level, or more
-# saturated than a level.
-bright() {
-  convert "$1" -crop "$2" +repage -colorspace gray -threshold "$3" \
-    -format "%[fx:int(mean*w*h+0.5)]" info:
-}
-saturated() {
-  convert "$1" -crop "$2" +repage -colorspace HSL -channel G -separate -threshold "$3" \
-    -format "%[fx:int(mean*w*h+0.5)]" info:
-}
+e2e_wine_prefix
 
 # Starts koollglide.exe in folder $1 with standard error into $1/stderr.
 start_game() {
   (cd "$1" && exec wine koollglide.exe 2>"$1/stderr") &
-  game_pid=$!
+  pid=$!
 }
 
 # Sets `result` to the game's exit status (or "timeout") after at most $1
 # seconds. Not in a subshell: only this shell can wait for the game.
 game_status() {
-  e2e_wait_exit "$game_pid" "$1" >"$work/status"
-  game_pid=
-  result=$(cat "$work/status")
+  e2e_wait_exit "$pid" "$1"
+  result=$exit_status
 }
 
 # Watches for a visible window named Kooll while the game runs (at most 30
@@ -77,7 +47,7 @@ game_status() {
 watch_no_window() {
   local seen= i
   for i in $(seq 1 300); do
-    kill -0 "$game_pid" 2>/dev/null || break
+    e2e_running "$pid" || break
     xdotool search --onlyvisible --name '^Kooll$' >/dev/null 2>&1 && seen=shown
     sleep 0.1
   done
@@ -179,4 +149,4 @@ echo "no library: status $result"
 [ -z "$shown" ] || fail "a window was shown without glide2x.dll"
 grep -q "grQuery" "$work/no-dll/stderr" && fail "the program ran without glide2x.dll"
 
-exit $status
+[ "$failures" -eq 0 ] || exit 1

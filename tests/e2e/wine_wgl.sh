@@ -14,13 +14,12 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-source "$here/wine_wgl_lib.sh"
 
 exe=$(realpath "$1") scenario=$2
 [ -f "$exe" ] || { echo "no program at $exe" >&2; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/kooll-wine-wgl.XXXXXX")
 trap wine_cleanup EXIT
-wine_prefix
+e2e_wine_prefix
 
 scenario_play() {
   e2e_start_x || return
@@ -65,7 +64,7 @@ scenario_play() {
   check "a run shows the board" [ "$board" -gt 20000 -a "$diff" -gt 20000 ]
 
   wine_key Escape
-  wine_wait_exit 20
+  e2e_wait_exit "$pid" 20
   check "Escape ends with status 0 (got $exit_status)" [ "$exit_status" = 0 ]
   check "nothing written after start-up" [ "$(grep -c . "$dir/koollwgl.log")" = 39 ]
 
@@ -76,7 +75,7 @@ scenario_play() {
   wine_check_log "$dir/koollwgl.log" "== Configuration from kooll.ini ==" \
     "Size: width=320, height=200, fullscreen=false" "Bits: color=32, depth=24, stencil=8"
   wine_key Escape
-  wine_wait_exit 20
+  e2e_wait_exit "$pid" 20
   check "status 0 (got $exit_status)" [ "$exit_status" = 0 ]
 }
 
@@ -85,27 +84,27 @@ scenario_quit() {
   wine_start_window "" || return
   check "no kooll.ini: 640x480 at (100, 100)" [ "$(e2e_geometry "$win")" = "100 100 640 480" ]
   wine_key q
-  wine_wait_exit 20
+  e2e_wait_exit "$pid" 20
   check "Q ends with status 0 (got $exit_status)" [ "$exit_status" = 0 ]
   check "no kooll.ini: no log" [ ! -e "$dir/koollwgl.log" ]
 
   # Alt+F4 goes through the default handling of system keys to a close request.
   wine_start_window "[window]"$'\n'"log=yes"$'\n' || return
   wine_key alt+F4
-  wine_wait_exit 20
+  e2e_wait_exit "$pid" 20
   check "Alt+F4 ends with status 0 (got $exit_status)" [ "$exit_status" = 0 ]
   check "log=yes writes no log" [ ! -e "$dir/koollwgl.log" ]
 
   # A log that cannot be created: the game starts all the same.
   wine_start_window "[window]"$'\n'"log=1"$'\n' folder || return
   wine_key Escape
-  wine_wait_exit 20
+  e2e_wait_exit "$pid" 20
   check "no room for the log: runs, Escape ends with status 0 (got $exit_status)" [ "$exit_status" = 0 ]
 
   # The close button of a window manager: WM_DELETE_WINDOW.
   wine_start_window "" || return
   python3 "$here/wine_close_request.py" "$win"
-  wine_wait_exit 20
+  e2e_wait_exit "$pid" 20
   check "a close request ends with status 0 (got $exit_status)" [ "$exit_status" = 0 ]
 
   # Escape in the middle of a run.
@@ -114,7 +113,7 @@ scenario_quit() {
   wine_key space
   sleep 1
   wine_key Escape
-  wine_wait_exit 20
+  e2e_wait_exit "$pid" 20
   check "Escape in a run ends with status 0 (got $exit_status)" [ "$exit_status" = 0 ]
 }
 
@@ -127,7 +126,7 @@ scenario_fullscreen() {
     "Size: width=640, height=480, fullscreen=true" "Bits: color=32, depth=24, stencil=8" \
     "Failed to set fullscreen mode (ChangeDisplaySettings)"
   wine_key Escape
-  wine_wait_exit 20
+  e2e_wait_exit "$pid" 20
   check "status 0 (got $exit_status)" [ "$exit_status" = 0 ]
 
   # The server's own mode: a frameless window over the whole screen.
@@ -136,7 +135,7 @@ scenario_fullscreen() {
   wine_check_log "$dir/koollwgl.log" "== Configuration from kooll.ini ==" \
     "Size: width=1280, height=1024, fullscreen=true" "Bits: color=32, depth=24, stencil=8"
   wine_key Escape
-  wine_wait_exit 20
+  e2e_wait_exit "$pid" 20
   check "status 0 (got $exit_status)" [ "$exit_status" = 0 ]
 }
 
@@ -154,7 +153,7 @@ scenario_no_glx() {
     [ "$(tr -d '\r' <"$dir/koollwgl.log" | tail -n 1)" = "Bits: color=32, depth=24, stencil=8" ]
   check "the game window was never shown" [ -z "$(xdotool search --onlyvisible --name '^Kooll$' 2>/dev/null)" ]
   xdotool key --window "$box" Return 2>/dev/null
-  wine_wait_exit 20
+  e2e_wait_exit "$pid" 20
   check "status 1 (got $exit_status)" [ "$exit_status" = 1 ]
   local lines
   lines=$(tr -d '\r' <"$dir/koollwgl.log")

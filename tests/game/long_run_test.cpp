@@ -53,8 +53,7 @@ struct Facts {
     bool operator==(const Facts&) const = default;
 };
 
-void log_frame(int32_t, int32_t, void* user) {
-    std::vector<Facts>& log = *static_cast<std::vector<Facts>*>(user);
+void log_frame(std::vector<Facts>& log) {
     const RecordedFrame* f = record_last_frame();
     log.push_back({game.score, game.lives, game.phase, game.step, game.lane, game.target_lane,
                    frame_values.elapsed, game.run_start != -1, game.last_score, game.shown_last_score,
@@ -71,7 +70,7 @@ constexpr int32_t FRAMES = 70 * FPS;
 constexpr int32_t JUMP_FRAME = 4 * FPS;
 constexpr int32_t SPACE_FRAME = 5 * FPS;
 
-void reckless(const HostCallbacks* callbacks, void*) {
+void reckless(const HostCallbacks* callbacks) {
     if (headless_frame_count() - 1 < SPACE_FRAME) return;
     callbacks->on_start();
     if (game.run_start != -1) steer_into_holes(callbacks);
@@ -97,8 +96,7 @@ Played play(uint32_t leap) {
     }
     s.config.quit_after_frames = FRAMES;
     s.config.pump_hook = reckless;
-    s.config.present_hook = log_frame;
-    s.config.hook_user = &p.frames;
+    s.config.present_hook = [&p](int32_t, int32_t) { log_frame(p.frames); };
     s.mode = RECORD_LAST;
     s.run();
     int32_t count = 0;
@@ -177,10 +175,7 @@ struct HoursWatch {
     int32_t frames_checked;
 };
 
-HoursWatch hours;
-
-void hours_player(const HostCallbacks* callbacks, void*) {
-    HoursWatch& w = hours;
+void hours_player(HoursWatch& w, const HostCallbacks* callbacks) {
     // In the pump the frame before has been flushed, so every per-frame block
     // is back: the heap holds exactly what it held when the second run started.
     if (w.runs_started >= 2) {
@@ -215,13 +210,13 @@ void hours_player(const HostCallbacks* callbacks, void*) {
 }
 
 TEST(LongRun, TenHoursOfTitleAndRunsKeepTheListsAndTheHeapSteady) {
-    hours = HoursWatch{};
+    HoursWatch hours = {};
     hours.in_run_phase = -1;
     Session s;
     s.config.fps = HOURS_FPS;
     s.config.quit_after_frames = HOURS_FRAMES;
     s.config.keep_sounds = 0;
-    s.config.pump_hook = hours_player;
+    s.config.pump_hook = [&hours](const HostCallbacks* callbacks) { hours_player(hours, callbacks); };
     s.mode = RECORD_NONE;
     s.run();
     std::printf("ten hours: %d runs, %d completed the course; %d triangles and %d images of capacity, "

@@ -191,8 +191,7 @@ struct TailWatch {
     int no_hint_in_run = 0;
 };
 
-void check_frame(int32_t, int32_t, void* user) {
-    TailWatch& w = *static_cast<TailWatch*>(user);
+void check_frame(TailWatch& w) {
     const RecordedFrame* f = record_last_frame();
     w.frames += 1;
     int track = 0;
@@ -240,14 +239,12 @@ void check_frame(int32_t, int32_t, void* user) {
 }
 
 TEST(Scene, EveryFrameQueuesTheBoardItsTrackAndTheMarkerWithItsHint) {
-    static TailWatch watch;
-    watch = TailWatch{};
+    TailWatch watch;
     Session s;
     s.mode = RECORD_LAST;
     s.config.keep_sounds = 0;
-    s.config.hook_user = &watch;
-    s.config.present_hook = check_frame;
-    s.config.pump_hook = [](const HostCallbacks* callbacks, void*) {
+    s.config.present_hook = [&watch](int32_t, int32_t) { check_frame(watch); };
+    s.config.pump_hook = [](const HostCallbacks* callbacks) {
         callbacks->on_start();
         if (game.phase >= 16) callbacks->on_quit();
         if (game.run_start != -1) sim_autopilot_steer(callbacks);
@@ -274,14 +271,11 @@ struct TallyWatch {
 };
 
 TEST(Scene, TheHighScoreShowsOnlyOnceTheLastScoreHasCountedUp) {
-    static TallyWatch watch;
-    watch = TallyWatch{};
+    TallyWatch watch;
     Session s;
     s.mode = RECORD_LAST;
     s.keep_pixels = 1;
-    s.config.hook_user = &watch;
-    s.config.pump_hook = [](const HostCallbacks* callbacks, void* user) {
-        TallyWatch& w = *static_cast<TallyWatch*>(user);
+    s.config.pump_hook = [&w = watch](const HostCallbacks* callbacks) {
         if (w.game_over) {
             if (w.title_frames > 600) callbacks->on_quit();
             return;
@@ -289,8 +283,7 @@ TEST(Scene, TheHighScoreShowsOnlyOnceTheLastScoreHasCountedUp) {
         callbacks->on_start();
         if (game.run_start != -1) steer_into_holes(callbacks);
     };
-    s.config.present_hook = [](int32_t, int32_t, void* user) {
-        TallyWatch& w = *static_cast<TallyWatch*>(user);
+    s.config.present_hook = [&w = watch](int32_t, int32_t) {
         if (!w.game_over && game.last_score == -1) return;
         if (!w.game_over) {   // the frame of the hit itself shows the in-run texts
             w.game_over = 1;

@@ -46,7 +46,7 @@ TEST(Session, EveryRunOfGameMainStartsFromTheProgramStartState) {
     for (int pass = 0; pass < 2; ++pass) {
         Session s;
         s.config.quit_after_frames = 3;
-        s.config.pump_hook = [](const HostCallbacks*, void*) {
+        s.config.pump_hook = [](const HostCallbacks*) {
             EXPECT_EQ(game.last_score, -1);
             EXPECT_EQ(game.high_score, -1);
             EXPECT_EQ(game.start_lives, 8);
@@ -118,13 +118,10 @@ struct RunWatch {
 };
 
 TEST(Session, AfterAGameOverTheNextFrameFlashesAndSpaceWaitsThreeSeconds) {
-    static RunWatch watch;
-    watch = RunWatch{};
+    RunWatch watch;
     Session s;
     s.mode = RECORD_LAST;
-    s.config.hook_user = &watch;
-    s.config.pump_hook = [](const HostCallbacks* callbacks, void* user) {
-        RunWatch& w = *static_cast<RunWatch*>(user);
+    s.config.pump_hook = [&w = watch](const HostCallbacks* callbacks) {
         if (w.in_run && game.run_start == -1) {
             w.in_run = 0;
             w.resets += 1;
@@ -143,8 +140,7 @@ TEST(Session, AfterAGameOverTheNextFrameFlashesAndSpaceWaitsThreeSeconds) {
         if (w.in_run) steer_into_holes(callbacks);
         if (w.runs_started == 2) callbacks->on_quit();
     };
-    s.config.present_hook = [](int32_t frame, int32_t, void* user) {
-        RunWatch& w = *static_cast<RunWatch*>(user);
+    s.config.present_hook = [&w = watch](int32_t frame, int32_t) {
         // The reset came in the frame before the one the pump noticed it in.
         if (frame != w.reset_frame) return;
         const RecordedFrame* f = record_last_frame();
@@ -190,8 +186,7 @@ struct FactLog {
     size_t game_over_frame = 0;
 };
 
-void log_facts(int32_t, int32_t, void* user) {
-    FactLog& log = *static_cast<FactLog*>(user);
+void log_facts(FactLog& log) {
     const RecordedFrame* f = record_last_frame();
     if (game.run_start != -1) log.started = 1;
     if (!log.started) return;
@@ -226,9 +221,8 @@ FactLog run_with_clock(int64_t jump_to) {
             s.ticks.push_back(tick);
         }
     }
-    s.config.hook_user = &log;
-    s.config.present_hook = log_facts;
-    s.config.pump_hook = [](const HostCallbacks* callbacks, void*) {
+    s.config.present_hook = [&log](int32_t, int32_t) { log_facts(log); };
+    s.config.pump_hook = [](const HostCallbacks* callbacks) {
         callbacks->on_start();
         if (game.run_start != -1) steer_into_holes(callbacks);
     };
@@ -280,15 +274,12 @@ bool finite_frame(const RecordedFrame* f) {
 }
 
 TEST(Session, AMinimisedWindowKeepsTheGameRunningAndRestoresAtOnce) {
-    static SizeWatch watch;
-    watch = SizeWatch{};
+    SizeWatch watch;
     Session s;
     s.events = {{3100, HEADLESS_START, 0, 0}, {20000, HEADLESS_RESIZE, 0, 0}, {30000, HEADLESS_RESIZE, 960, 540}};
     s.config.quit_after_frames = 2000;
     s.mode = RECORD_LAST;
-    s.config.hook_user = &watch;
-    s.config.present_hook = [](int32_t, int32_t tick, void* user) {
-        SizeWatch& w = *static_cast<SizeWatch*>(user);
+    s.config.present_hook = [&w = watch](int32_t, int32_t tick) {
         const RecordedFrame* f = record_last_frame();
         w.non_finite += !finite_frame(f);
         if (tick >= 20000 && tick < 30000) {
@@ -334,14 +325,11 @@ struct CourseWatch {
 };
 
 TEST(Session, TheCourseEndsWithTheBonusAndTheHolesOfRows64And65StayThrough68) {
-    static CourseWatch watch;
-    watch = CourseWatch{};
+    CourseWatch watch;
     Session s;
     s.mode = RECORD_NONE;
     s.config.keep_sounds = 0;
-    s.config.hook_user = &watch;
-    s.config.pump_hook = [](const HostCallbacks* callbacks, void* user) {
-        CourseWatch& w = *static_cast<CourseWatch*>(user);
+    s.config.pump_hook = [&w = watch](const HostCallbacks* callbacks) {
         if (w.frames_in_run > 0 && game.run_start == -1) {
             w.done = 1;
             callbacks->on_quit();
@@ -360,8 +348,7 @@ TEST(Session, TheCourseEndsWithTheBonusAndTheHolesOfRows64And65StayThrough68) {
         }
         sim_autopilot_steer(callbacks);
     };
-    s.config.present_hook = [](int32_t, int32_t, void* user) {
-        CourseWatch& w = *static_cast<CourseWatch*>(user);
+    s.config.present_hook = [&w = watch](int32_t, int32_t) {
         w.presented_in_run += game.run_start != -1;
     };
     s.run();

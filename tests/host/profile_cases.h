@@ -1,7 +1,12 @@
 // kooll.ini files and the values the programs take from them, as the system's
 // private-profile reads give them (checked against GetPrivateProfile* under
-// Wine). Shared by the Windows host's test and the Linux reader's test.
+// Wine), and the check of one reader on them. Shared by the Windows host's test
+// and the Linux reader's test.
 #pragma once
+
+#include <gtest/gtest.h>
+
+#include "host/common/host_config.h"
 
 struct ProfileCase {
     const char* name;
@@ -88,3 +93,27 @@ inline const ProfileCase profile_cases[] = {
      false},
     {"line without equals", "[window]\nwidth\nheight=600\n", 640, 600, 32, 24, 8, false, false},
 };
+
+// Every key of a configuration as expected.
+inline void expect_config(const HostConfig& got, const HostConfig& want) {
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+    EXPECT_EQ(got.bpp, want.bpp);
+    EXPECT_EQ(got.depth, want.depth);
+    EXPECT_EQ(got.stencil, want.stencil);
+    EXPECT_EQ(got.fullscreen, want.fullscreen);
+    EXPECT_EQ(got.log, want.log);
+}
+
+// What `read` gives for the case whose kooll.ini is in the current directory.
+inline void expect_profile_case(const ProfileCase& c, HostConfig (*read)(HostConfigKeys keys)) {
+    SCOPED_TRACE(c.name);
+    {
+        SCOPED_TRACE("every key");
+        expect_config(read(HOST_CONFIG_ALL), {c.width, c.height, c.bpp, c.depth, c.stencil, c.fullscreen, c.log});
+    }
+    // The Glide program sees the same size and flag and nothing else.
+    SCOPED_TRACE("the window keys only");
+    expect_config(read(HOST_CONFIG_WINDOW_ONLY), {c.width, c.height, HOST_DEFAULT_BPP, HOST_DEFAULT_DEPTH,
+                                                  HOST_DEFAULT_STENCIL, c.fullscreen, false});
+}

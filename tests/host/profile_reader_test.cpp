@@ -45,39 +45,14 @@ private:
 };
 
 void expect_defaults(const HostConfig& config) {
-    const HostConfig defaults = host_config_defaults();
-    EXPECT_EQ(config.width, defaults.width);
-    EXPECT_EQ(config.height, defaults.height);
-    EXPECT_EQ(config.bpp, defaults.bpp);
-    EXPECT_EQ(config.depth, defaults.depth);
-    EXPECT_EQ(config.stencil, defaults.stencil);
-    EXPECT_EQ(config.fullscreen, defaults.fullscreen);
-    EXPECT_EQ(config.log, defaults.log);
+    expect_config(config, host_config_defaults());
 }
 
 TEST(ProfileReader, EveryFileReadsAsTheTableSays) {
     for (const ProfileCase& c : profile_cases) {
-        SCOPED_TRACE(c.name);
         ConfigFolder folder;
         if (c.contents) folder.write(c.contents, strlen(c.contents));
-        const HostConfig all = host_sdl_read_config(HOST_CONFIG_ALL);
-        EXPECT_EQ(all.width, c.width);
-        EXPECT_EQ(all.height, c.height);
-        EXPECT_EQ(all.bpp, c.bpp);
-        EXPECT_EQ(all.depth, c.depth);
-        EXPECT_EQ(all.stencil, c.stencil);
-        EXPECT_EQ(all.fullscreen, c.fullscreen);
-        EXPECT_EQ(all.log, c.log);
-
-        // The Glide program sees the same size and flag and nothing else.
-        const HostConfig window = host_sdl_read_config(HOST_CONFIG_WINDOW_ONLY);
-        EXPECT_EQ(window.width, c.width);
-        EXPECT_EQ(window.height, c.height);
-        EXPECT_EQ(window.fullscreen, c.fullscreen);
-        EXPECT_EQ(window.bpp, HOST_DEFAULT_BPP);
-        EXPECT_EQ(window.depth, HOST_DEFAULT_DEPTH);
-        EXPECT_EQ(window.stencil, HOST_DEFAULT_STENCIL);
-        EXPECT_FALSE(window.log);
+        expect_profile_case(c, host_sdl_read_config);
     }
 }
 

@@ -44,28 +44,14 @@ private:
     char previous_[MAX_PATH];
 };
 
+HostConfig read_through_the_system(HostConfigKeys keys) {
+    return host_config_read(&win32_config_source, keys);
+}
+
 TEST(Win32Config, EveryFileReadsAsTheTableSays) {
     for (const ProfileCase& c : profile_cases) {
-        SCOPED_TRACE(c.name);
         ConfigFolder folder(c);
-        const HostConfig all = host_config_read(&win32_config_source, HOST_CONFIG_ALL);
-        EXPECT_EQ(all.width, c.width);
-        EXPECT_EQ(all.height, c.height);
-        EXPECT_EQ(all.bpp, c.bpp);
-        EXPECT_EQ(all.depth, c.depth);
-        EXPECT_EQ(all.stencil, c.stencil);
-        EXPECT_EQ(all.fullscreen, c.fullscreen);
-        EXPECT_EQ(all.log, c.log);
-
-        // The Glide program sees the same size and flag and nothing else.
-        const HostConfig window = host_config_read(&win32_config_source, HOST_CONFIG_WINDOW_ONLY);
-        EXPECT_EQ(window.width, c.width);
-        EXPECT_EQ(window.height, c.height);
-        EXPECT_EQ(window.fullscreen, c.fullscreen);
-        EXPECT_EQ(window.bpp, HOST_DEFAULT_BPP);
-        EXPECT_EQ(window.depth, HOST_DEFAULT_DEPTH);
-        EXPECT_EQ(window.stencil, HOST_DEFAULT_STENCIL);
-        EXPECT_FALSE(window.log);
+        expect_profile_case(c, read_through_the_system);
     }
 }
 
