@@ -1,6 +1,5 @@
 // The game's colours and the board's fly-in curve (shapes.h: hsv_to_rgb, ease_curve).
 #include <cmath>
-#include <cstdint>
 
 #include "draw/shapes.h"
 
@@ -14,15 +13,8 @@ Rgb hsv_to_rgb(float hue, float saturation, float value) {
     const float p = value * (1.0f - saturation);
     const float q = value * (1.0f - saturation * f);
     const float t = value * (1.0f - saturation * (1.0f - f));
-    // i is a whole number: within the range of 64-bit integers its remainder
-    // is the integer one (the sign of i kept, as fmod keeps it).
-    int sector = 0;
-    if (std::fabs(i) < 9.0e18) {
-        sector = static_cast<int>(static_cast<int64_t>(i) % 6);
-    } else {
-        const double remainder = std::fmod(i, 6.0);
-        sector = std::isfinite(remainder) ? static_cast<int>(remainder) : 0;
-    }
+    const double remainder = std::fmod(i, 6.0);
+    const int sector = std::isfinite(remainder) ? static_cast<int>(remainder) : 0;
     switch (sector) {
         case 1: return Rgb{q, value, p};
         case 2: return Rgb{p, value, t};

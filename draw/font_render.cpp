@@ -2,6 +2,7 @@
 // font_render_rgba, font_render_gray, font_free_pixels).
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "draw/draw_alloc.h"
 #include "draw/font.h"
@@ -36,37 +37,28 @@ void measure(const Font* font, const char* text, int* width, int* height) {
     *height = h;
 }
 
-constexpr uint8_t GRAY_PALETTE[4] = {0, 85, 170, 255};
-
-// Walks the text and hands every glyph row to `put_row` with the place of its
-// first texel, BYTES per texel; glyphs sit at the top of the block.
-template <int BYTES, typename PutRow>
-void rasterize(const Font* font, const char* text, uint8_t* block, int width, PutRow put_row) {
+// Walks the text and stores every glyph pixel through the palette, `bytes`
+// per pixel; glyphs sit at the top of the block.
+void rasterize(const Font* font, const char* text, uint8_t* block, int width, int bytes,
+               const uint8_t (*palette)[4]) {
     int pen = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
         const int c = glyph_code(font, *p);
         if (c < 0) continue;
         const uint8_t* glyph = font->pixels + font->glyph_index[c];
         const int gw = font->widths[c];
-        for (int row = 0; row < font->heights[c]; ++row)
-            put_row(glyph + row * gw, gw, block + (static_cast<size_t>(row) * width + pen) * BYTES);
+        for (int row = 0; row < font->heights[c]; ++row) {
+            uint8_t* out = block + (static_cast<size_t>(row) * width + pen) * bytes;
+            for (int col = 0; col < gw; ++col, out += bytes)
+                std::memcpy(out, palette[glyph[row * gw + col]], bytes);
+        }
         pen += gw + font->spacings[c];
     }
 }
 
-// One glyph row as RGBA texels: the alpha is the value times 85, and the
-// colour white wherever the value is not 0.
-void put_rgba_row(const uint8_t* in, int count, uint8_t* out) {
-    for (int col = 0; col < count; ++col, out += 4) {
-        const int value = in[col] & 3;
-        out[0] = out[1] = out[2] = value != 0 ? 255 : 0;
-        out[3] = static_cast<uint8_t>(value * 85);
-    }
-}
-
-void put_gray_row(const uint8_t* in, int count, uint8_t* out) {
-    for (int col = 0; col < count; ++col) out[col] = GRAY_PALETTE[in[col] & 3];
-}
+constexpr uint8_t RGBA_PALETTE[4][4] = {
+    {0, 0, 0, 0}, {255, 255, 255, 85}, {255, 255, 255, 170}, {255, 255, 255, 255}};
+constexpr uint8_t GRAY_PALETTE[4][4] = {{0}, {85}, {170}, {255}};
 
 }  // namespace
 
@@ -78,8 +70,7 @@ uint8_t* font_render_rgba(const Font* font, const char* text, int* width, int* h
     measure(font, text, width, height);
     const size_t bytes = static_cast<size_t>(*width) * static_cast<size_t>(*height) * 4u;
     uint8_t* block = static_cast<uint8_t*>(draw_calloc(bytes ? bytes : 1, 1));
-    rasterize<4>(font, text, block, *width,
-                 [](const uint8_t* in, int n, uint8_t* out) { put_rgba_row(in, n, out); });
+    rasterize(font, text, block, *width, 4, RGBA_PALETTE);
     return block;
 }
 
@@ -88,8 +79,7 @@ uint8_t* font_render_gray(const Font* font, const char* text, int* width, int* h
     if (*width == 0 || *height == 0) return nullptr;
     const size_t bytes = static_cast<size_t>(*width) * static_cast<size_t>(*height);
     uint8_t* block = static_cast<uint8_t*>(draw_calloc(bytes, 1));
-    rasterize<1>(font, text, block, *width,
-                 [](const uint8_t* in, int n, uint8_t* out) { put_gray_row(in, n, out); });
+    rasterize(font, text, block, *width, 1, GRAY_PALETTE);
     return block;
 }
 

@@ -2,8 +2,6 @@
 // brightness that pulses over time and rises along the triangle order.
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
 
 #include "draw/render_list.h"
 #include "draw/shapes.h"
@@ -17,28 +15,18 @@ void draw_mesh(RenderList* list, float red, float green, float blue, float alpha
     const double sx = scale;
     const double sy = static_cast<double>(game.width) / game.height * scale * 0.6;
     const double pulse = 1.012 + 0.005 * std::sin(0.001 * game.now);
-    // A letter is a few dozen triangles: room for all of them at once, then
-    // each written in place.
-    const int count = mesh->triangle_count > INT32_MAX ? INT32_MAX : static_cast<int>(mesh->triangle_count);
-    ColoredTriangle* out = render_list_add_triangles(list, count);
-    for (int t = 0; t < count; ++t, ++out) {
+    for (uint32_t t = 0; t < mesh->triangle_count; ++t) {
         // The capped colour carries over, so triangle k is pulse^k brighter.
         red = static_cast<float>(std::min(1.0, red * pulse));
         green = static_cast<float>(std::min(1.0, green * pulse));
         blue = static_cast<float>(std::min(1.0, blue * pulse));
-        const uint32_t* index = mesh->indices + 3 * static_cast<size_t>(t);
-        const float* v0 = mesh->vertices + 3 * static_cast<size_t>(index[0]);
-        const float* v1 = mesh->vertices + 3 * static_cast<size_t>(index[1]);
-        const float* v2 = mesh->vertices + 3 * static_cast<size_t>(index[2]);
-        *out = ColoredTriangle{red,
-                               green,
-                               blue,
-                               alpha,
-                               static_cast<float>(x + v0[0] * sx),
-                               static_cast<float>(y + v0[1] * sy),
-                               static_cast<float>(x + v1[0] * sx),
-                               static_cast<float>(y + v1[1] * sy),
-                               static_cast<float>(x + v2[0] * sx),
-                               static_cast<float>(y + v2[1] * sy)};
+        const uint32_t* index = mesh->indices + 3 * t;
+        float p[6];
+        for (int k = 0; k < 3; ++k) {
+            const float* v = mesh->vertices + 3 * index[k];
+            p[2 * k] = static_cast<float>(x + v[0] * sx);
+            p[2 * k + 1] = static_cast<float>(y + v[1] * sy);
+        }
+        render_list_triangle(list, red, green, blue, alpha, p[0], p[1], p[2], p[3], p[4], p[5]);
     }
 }

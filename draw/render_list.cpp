@@ -46,20 +46,6 @@ void render_list_triangle(RenderList* list, float red, float green, float blue, 
         ColoredTriangle{red, green, blue, alpha, x0, y0, x1, y1, x2, y2};
 }
 
-ColoredTriangle* render_list_add_triangles(RenderList* list, int count) {
-    if (count < 0) count = 0;
-    const int64_t needed = static_cast<int64_t>(list->triangle_count) + count;
-    if (needed > INT32_MAX) draw_fatal("too many triangles in one frame");
-    if (needed > list->triangle_capacity) {
-        list->triangle_capacity = static_cast<int32_t>(needed);
-        list->triangles = static_cast<ColoredTriangle*>(draw_realloc(
-            list->triangles, sizeof(ColoredTriangle) * static_cast<size_t>(list->triangle_capacity)));
-    }
-    ColoredTriangle* first = list->triangles + list->triangle_count;
-    list->triangle_count = static_cast<int32_t>(needed);
-    return first;
-}
-
 void render_list_image(RenderList* list, float alpha, const uint8_t* pixels, int width, int height,
                        float x, float y, float w, float h) {
     if (list->image_count + 1 > list->image_capacity) {

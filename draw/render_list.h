@@ -50,11 +50,6 @@ void render_list_set_clear(RenderList* list, float red, float green, float blue,
 void render_list_triangle(RenderList* list, float red, float green, float blue, float alpha,
                           float x0, float y0, float x1, float y1, float x2, float y2);
 
-// Appends `count` triangles for the caller to fill in and returns the first of
-// them. The array grows to exactly the records now queued, as `count` single
-// appends would leave it, but with one reallocation at most.
-ColoredTriangle* render_list_add_triangles(RenderList* list, int count);
-
 // Appends one image with its own copy of the caller's width x height RGBA block.
 void render_list_image(RenderList* list, float alpha, const uint8_t* pixels, int width, int height,
                        float x, float y, float w, float h);

@@ -14,27 +14,6 @@
 
 constexpr int STREAK_COUNT = 70;
 
-// fmod(x, 10) to the last bit without the library's loop: below 2^52, n tens
-// are exact, x minus them is exact, and so is the one correction when the
-// quotient rounded across a whole number.
-static double remainder_of_ten(double x) {
-    const double a = std::fabs(x);
-    if (!(a < 4503599627370496.0)) return std::fmod(x, 10.0);
-    const double n = std::trunc(a / 10.0);
-    double r = a - n * 10.0;
-    if (r < 0.0)
-        r += 10.0;
-    else if (r >= 10.0)
-        r -= 10.0;
-    return std::copysign(r, x);
-}
-
-// fmod(x, 1) to the last bit, zero's sign included, without the library call:
-// x minus its whole part is exact for every finite x.
-static double fraction(double x) {
-    return std::copysign(x - std::trunc(x), x);
-}
-
 void scene_clear() {
     frame_values.flash = game.flash_pending != 0;
     float marker = 1.0f;
@@ -48,55 +27,22 @@ void scene_clear() {
     for (float& c : frame_values.marker_colour) c = marker;
 }
 
-// The streaks keep their angles; only their radius moves. The sines and cosines
-// of those angles are worked out once, by the same calls as ever, so every frame
-// gets the very same values without paying for 420 of them.
-struct StreakAngles {
-    float tip_sin[STREAK_COUNT], tip_cos[STREAK_COUNT];   // of a, in single precision
-    double left_sin[STREAK_COUNT], left_cos[STREAK_COUNT];   // of a - 0.01
-    double right_sin[STREAK_COUNT], right_cos[STREAK_COUNT]; // of a + 0.01
-};
-
-static const StreakAngles& streak_angles() {
-    static StreakAngles table;
-    static bool ready = false;
-    if (!ready) {
-        for (int i = 0; i < STREAK_COUNT; ++i) {
-            float a = static_cast<float>(i * 0.4);
-            table.tip_sin[i] = std::sin(a);
-            table.tip_cos[i] = std::cos(a);
-            table.left_sin[i] = std::sin(a - 0.01);
-            table.left_cos[i] = std::cos(a - 0.01);
-            table.right_sin[i] = std::sin(a + 0.01);
-            table.right_cos[i] = std::cos(a + 0.01);
-        }
-        ready = true;
-    }
-    return table;
-}
-
 void scene_tunnel() {
     // A minimised window is 0 x 0: there is no aspect to keep, and nothing to see.
     if (game.width == 0 || game.height == 0) return;
-    const StreakAngles& s = streak_angles();
     float g = static_cast<float>(1.0 / (static_cast<double>(game.width) / game.height));
-    float d = static_cast<float>(remainder_of_ten(game.now * 0.001 + game.distance) * 0.1);
-    ColoredTriangle* out = render_list_add_triangles(game_list, STREAK_COUNT);
+    float d = static_cast<float>(std::fmod(game.now * 0.001 + game.distance, 10.0) * 0.1);
     for (int i = 0; i < STREAK_COUNT; ++i) {
-        float r = static_cast<float>(fraction(i * 0.11 + (1.0 - d)) * 2.0);
+        float r = static_cast<float>(std::fmod(i * 0.11 + (1.0 - d), 1.0) * 2.0);
         float big_r = static_cast<float>(r * 1.025);
+        float a = static_cast<float>(i * 0.4);
         float alpha = static_cast<float>((r < 1.0f ? r : 1.0f) * static_cast<double>(game.intro));
-        // The tip, then the two base corners.
-        out[i] = ColoredTriangle{0.8f,
-                                 0.8f,
-                                 0.8f,
-                                 alpha,
-                                 static_cast<float>(s.tip_sin[i] * r * g),
-                                 static_cast<float>(s.tip_cos[i] * r),
-                                 static_cast<float>(s.left_sin[i] * big_r * g),
-                                 static_cast<float>(s.left_cos[i] * big_r),
-                                 static_cast<float>(s.right_sin[i] * big_r * g),
-                                 static_cast<float>(s.right_cos[i] * big_r)};
+        render_list_triangle(game_list, 0.8f, 0.8f, 0.8f, alpha,
+                             static_cast<float>(std::sin(a) * r * g), static_cast<float>(std::cos(a) * r),
+                             static_cast<float>(std::sin(a - 0.01) * big_r * g),
+                             static_cast<float>(std::cos(a - 0.01) * big_r),
+                             static_cast<float>(std::sin(a + 0.01) * big_r * g),
+                             static_cast<float>(std::cos(a + 0.01) * big_r));
     }
 }
 
@@ -131,25 +77,21 @@ void scene_logo() {
     }
 }
 
-// A column's saturation: the same for its three cells while the board stays put.
-static float column_saturation(int i) {
-    return static_cast<float>(0.6 + 0.1 * std::sin(remainder_of_ten(399.1 * i + 0.7 * game.distance)));
-}
-
 void scene_board() {
     for (int i = 0; i < COLUMN_COUNT; ++i) {
-        float saturation = column_saturation(i);
         for (int j = 0; j < LANE_COUNT; ++j) {
             // Read the row every cell: a hit that ends the run resets the course under us.
             const Phase* row = &phase_table[game.phase];
             if (game.cells[j][i] != 0) {
                 hit_test(j, i);   // a hole is a gap in its ring
-                saturation = column_saturation(i);   // and a reset puts the board back to 0
                 continue;
             }
-            float hue = static_cast<float>(fraction(0.1 * game.distance +
-                                                    j * static_cast<double>(row->hue_step) * row->lane_hue +
-                                                    i * (1.0 / 12.0) * row->column_hue));
+            float hue = static_cast<float>(std::fmod(0.1 * game.distance +
+                                                         j * static_cast<double>(row->hue_step) * row->lane_hue +
+                                                         i * (1.0 / 12.0) * row->column_hue,
+                                                     1.0));
+            float saturation =
+                static_cast<float>(0.6 + 0.1 * std::sin(std::fmod(399.1 * i + 0.7 * game.distance, 10.0)));
             Rgb c = hsv_to_rgb(hue, saturation, 0.8f);
             draw_ring_segment(game_list, j, i, c.red, c.green, c.blue, 0, 0.2f, frame_values.zoom, 1.2f);
             draw_ring_segment(game_list, j, i, c.red, c.green, c.blue, 0, 1.0f, frame_values.zoom, 1.0f);

@@ -31,6 +31,10 @@ TEST(HsvToRgb, SectorsAndGreys) {
         {0.1f, 0.5f, 1.0f, {1.0f, 0.8f, 0.5f}},    // sector 0
         {2.25f, 1.0f, 1.0f, {0.5f, 1.0f, 0.0f}},   // beyond one turn: the sector wraps
         {1e10f, 1.0f, 1.0f, {1.0f, 0.0f, 0.0f}},   // far beyond: still a colour
+        // A board turned backwards hands in negative hues: the sector keeps the
+        // remainder's sign, so these fall to the first sector's layout.
+        {-0.25f, 1.0f, 1.0f, {1.0f, -0.5f, 0.0f}},
+        {-1.75f, 1.0f, 0.5f, {0.5f, -0.25f, 0.0f}},
     };
     for (const Case& c : cases) {
         const Rgb rgb = hsv_to_rgb(c.h, c.s, c.v);
