@@ -62,16 +62,17 @@ if id=$(e2e_wait_window Kooll 60); then
   geometry=$(e2e_geometry "$id")
   [ "$geometry" = "100 100 640 480" ] || fail "client area is '$geometry', not 100 100 640 480"
 
-  # The title texts fade in after two seconds and the logo flies in: wait for both.
+  # The title texts fade in after two seconds and the logo flies in: wait for
+  # both, in colour. A window not yet drawn shows white, which is bright too.
   title=$work/title.png
   for _ in $(seq 1 60); do
     e2e_shot "$id" "$title"
     prompt=$(bright "$title" 300x24+170+446 80%)
     logo=$(bright "$title" 560x200+40+60 30%)
-    [ "$prompt" -gt 1000 ] && [ "$logo" -gt 10000 ] && break
+    colour=$(saturated "$title" 560x200+40+60 50%)
+    [ "$prompt" -gt 1000 ] && [ "$logo" -gt 10000 ] && [ "$colour" -gt 5000 ] && break
     sleep 0.25
   done
-  colour=$(saturated "$title" 560x200+40+60 50%)
   score=$(bright "$title" 160x24+15+435 80%)
   echo "title: prompt $prompt, logo $logo ($colour saturated), score line $score bright pixels"
   [ "$prompt" -gt 1000 ] || fail "no start prompt on the title screen"
