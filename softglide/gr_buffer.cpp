@@ -33,14 +33,7 @@ void FX_CALL grBufferClear(GrColor_t color, GrAlpha_t, FxU16) {
     }
     const uint16_t pixel = gr_pack565(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
     uint16_t* dst = gr_device.buffer[gr_device.back];
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    // The string store writes whole cache lines without reading them first:
-    // twice as fast as a vector loop on a buffer that has left the cache.
-    size_t count = GR_SCREEN_PIXELS;
-    __asm__ volatile("rep stosw" : "+D"(dst), "+c"(count) : "a"(pixel) : "memory");
-#else
     for (int i = 0; i < GR_SCREEN_PIXELS; ++i) dst[i] = pixel;
-#endif
 }
 
 void FX_CALL grBufferSwap(int swap_interval) {
