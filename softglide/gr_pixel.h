@@ -23,11 +23,6 @@ inline int gr_div255(int x) {
     return (x + (x >> 8)) >> 8;
 }
 
-// The same, for a sum that already holds the 128.
-inline int gr_div255_rounded(int x) {
-    return (x + (x >> 8)) >> 8;
-}
-
 inline int gr_min255(int x) {
     return x < 255 ? x : 255;
 }

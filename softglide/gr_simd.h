@@ -53,7 +53,7 @@ inline void gr_unpack565_8(__m128i p, __m128i* r, __m128i* g, __m128i* b) {
     *b = gr_expand5_8(_mm_and_si128(p, _mm_set1_epi16(31)));
 }
 
-// gr_div255_rounded: x already holds the 128.
+// gr_div255 of eight sums that already hold the 128.
 inline __m128i gr_div255_rounded8(__m128i x) {
     return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
 }
