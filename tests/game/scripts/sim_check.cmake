@@ -1,5 +1,4 @@
-# Runs the real kooll-sim and checks its result lines (a script for cmake -P,
-# kept out of the folder's topic files).
+# Runs the real kooll-sim and checks its result lines (a script for cmake -P).
 #   SIM: the program; FPS: frame rate; MODE: course (autopilot, whole course)
 #   or crash (no steering, two runs lost on the holes) or usage (a bad option).
 cmake_minimum_required(VERSION 3.25)
