@@ -22,7 +22,8 @@ struct HostWindow {
     int stencil;
     FILE* log;               // the start-up log while host_start runs, when asked for; else null
     // The host's start-up failure: the box "Error", the log line, exit status 1.
-    [[noreturn]] void (*fatal)(const char* text);
+    // (A GNU attribute: clang takes no [[noreturn]] on a pointer.)
+    void (*fatal)(const char* text) __attribute__((noreturn));
 };
 
 // A device as one table. Every function runs on the game thread.
