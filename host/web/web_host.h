@@ -28,6 +28,7 @@ struct WebHostState {
     int32_t key_count;
     WebPad pads[HOST_WEB_PADS];
     bool pads_resync;           // after a hidden tab: buttons still held count as old
+    bool hidden;                // the tab is hidden: pads are watched, not pressed
 };
 
 extern WebHostState web_host;

@@ -41,14 +41,14 @@ void host_web_poll_pads(const HostCallbacks* callbacks) {
             pad = WebPad{};
             continue;
         }
-        // A pad just plugged in, or back after a hidden tab: what it holds
-        // now was pressed before, and waits to be let go.
-        bool fresh = !pad.connected || resync;
+        // A hidden page takes no presses, and after it what the pad holds
+        // was pressed while the page was away: it waits to be let go.
+        bool away = resync || web_host.hidden;
         pad.connected = true;
         for (int which = 0; which < 5; ++which) {
             int button = BUTTONS[which];
             bool down = button < state.numButtons && state.digitalButton[button];
-            if (down && !pad.held[which] && !fresh) press(which, callbacks);
+            if (down && !pad.held[which] && !away) press(which, callbacks);
             pad.held[which] = down;
         }
     }

@@ -32,6 +32,7 @@ EM_BOOL blurred(int, const EmscriptenFocusEvent*, void*) {
 }
 
 EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    web_host.hidden = event->hidden != 0;
     if (event->hidden) let_go();
     return EM_FALSE;
 }

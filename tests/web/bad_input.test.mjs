@@ -104,7 +104,7 @@ describe("a hidden tab", () => {
   };
   const DOWN = 13;
 
-  test("a pad button and a key held through it press once, and press again once let go", async () => {
+  test("a pad button and a key held through it press once, presses while away count for nothing, and both press again once let go", async () => {
     // What the player means: one Down, one Up, then later one Down and one Up.
     const meant = [{ tick: 3100, key: "space" }, { tick: 5000, key: "down" }, { tick: 7000, key: "up" },
                    { tick: 12000, key: "down" }, { tick: 15000, key: "up" }];
@@ -120,6 +120,11 @@ describe("a hidden tab", () => {
     await page.keyboard.down("ArrowUp");               // held: its key-up comes late
     await session.before(7500);
     await page.evaluate(() => window.__hide(true));
+    // Pressed again while the page is away: not the page's to take.
+    await session.before(7600);
+    await page.evaluate((b) => window.__pad(b, false), DOWN);
+    await session.before(7700);
+    await page.evaluate((b) => window.__pad(b, true), DOWN);
     await session.before(8000);
     await page.evaluate(() => window.__hide(false));   // the pad still holds Down
     const shots = [await session.shot(9000, web.shotPath("hidden", "held-9000.png"))];
