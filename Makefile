@@ -1,5 +1,5 @@
 # The two commands of the README, and a few more for maintainers.
-.PHONY: play test bench dist deps
+.PHONY: play test bench dist deps web serve
 
 JOBS ?= $(shell nproc)
 
@@ -21,3 +21,14 @@ bench: deps
 
 dist: deps
 	@scripts/dist
+
+# The web page in build/web (index.html, page.js, kooll.js, kooll.wasm), and a
+# server for it on this machine only: http://localhost:$(PORT)/
+PORT ?= 8000
+web: deps
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+serve: web
+	@echo "Kooll at http://localhost:$(PORT)/ (Ctrl+C stops the server)"
+	@python3 -m http.server --bind 127.0.0.1 --directory build/web $(PORT)

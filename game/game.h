@@ -31,6 +31,13 @@ extern const HostCallbacks game_callbacks;
 // several times in one process. Returns 0.
 int game_main(int argc, char** argv);
 
+// game_main in three parts, for a host whose frames come from outside (a
+// browser's animation frames): game_start up to the first frame, game_frame
+// until game_quit_requested, then game_stop, which tears down what start made.
+void game_start(int argc, char** argv);
+bool game_quit_requested();
+void game_stop();
+
 // One frame of the loop, from host_ticks to host_present.
 void game_frame(const HostCallbacks* callbacks);
 

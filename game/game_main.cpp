@@ -26,6 +26,14 @@ static void apply_cheat_word(int argc, char** argv) {
 }
 
 int game_main(int argc, char** argv) {
+    game_start(argc, argv);
+    HostCallbacks callbacks = game_callbacks;
+    while (!game_quit_requested()) game_frame(&callbacks);
+    game_stop();
+    return 0;
+}
+
+void game_start(int argc, char** argv) {
     game = GameState{};
     fps_meter = FrameRateMeter{};
     frame_values = FrameValues{};
@@ -36,14 +44,16 @@ int game_main(int argc, char** argv) {
     game_reset();
     for (int slot = 0; slot < SOUND_COUNT; ++slot)
         sound_register(slot, sound_assets[slot].image, sound_assets[slot].size);
+}
 
-    HostCallbacks callbacks = game_callbacks;
-    while (game.quit_requested == 0) game_frame(&callbacks);
+bool game_quit_requested() {
+    return game.quit_requested != 0;
+}
 
+void game_stop() {
     render_list_destroy(game_list);
     game_list = nullptr;
     host_shutdown();
-    return 0;
 }
 
 void game_frame(const HostCallbacks* callbacks) {

@@ -5,13 +5,13 @@
 
 #include <GL/gl.h>
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "draw/draw_alloc.h"
 #include "draw/render_list.h"
+#include "gl/flush_pack.h"
 
 // Not in the Windows OpenGL 1.1 header; the value is fixed by OpenGL 1.2.
 #ifndef GL_CLAMP_TO_EDGE
@@ -37,41 +37,11 @@ static_assert(sizeof(TriangleVertex) == 12 && offsetof(TriangleVertex, x) == 4);
 static_assert(sizeof(ImageVertex) == 20 && offsetof(ImageVertex, x) == 4 &&
               offsetof(ImageVertex, s) == 12);
 
-// The low 8 bits of the truncated 255 x c. Exact for every finite input, also
-// far outside 0..1 and below 0; NaN and infinities give 0.
-uint8_t colour_byte(float c) {
-    double product = 255.0 * static_cast<double>(c);
-    if (product >= 0.0 && product < 256.0) return static_cast<uint8_t>(static_cast<int>(product));
-    if (!std::isfinite(product)) return 0;
-    double low = std::fmod(std::trunc(product), 256.0);
-    if (low < 0.0) low += 256.0;
-    return static_cast<uint8_t>(static_cast<int>(low));
-}
-
 // The largest power of two the implementation takes as a texture side.
 int32_t atlas_limit() {
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (largest < 64) largest = 64;   // every OpenGL 1.1 takes 64
-    int32_t limit = 1;
-    while (limit <= largest / 2) limit *= 2;
-    return limit;
-}
-
-// Whether the image gets a place in the atlas below `rows` used rows; if so,
-// counts its rows and spacer. Both atlas passes ask in the same order, so they
-// agree on which texts are left out.
-bool atlas_take(const TextImage& image, int32_t limit, int32_t* rows) {
-    if (image.width < 0 || image.height < 0 || image.width > limit) return false;
-    if (image.height >= limit - *rows) return false;   // rows + height + 1 > limit
-    *rows += image.height + 1;
-    return true;
-}
-
-int32_t power_of_two_above(int32_t value) {
-    int32_t side = 1;
-    while (side < value) side *= 2;
-    return side;
+    return backend_atlas_side(largest);
 }
 
 void draw_triangles(RenderList* list) {
@@ -81,8 +51,8 @@ void draw_triangles(RenderList* list) {
     TriangleVertex* v = block;
     for (int32_t i = 0; i < n; ++i) {
         const ColoredTriangle& t = list->triangles[i];
-        uint8_t r = colour_byte(t.red), g = colour_byte(t.green), b = colour_byte(t.blue),
-                a = colour_byte(t.alpha);
+        uint8_t r = backend_colour_byte(t.red), g = backend_colour_byte(t.green), b = backend_colour_byte(t.blue),
+                a = backend_colour_byte(t.alpha);
         *v++ = TriangleVertex{{r, g, b, a}, t.x0, t.y0};
         *v++ = TriangleVertex{{r, g, b, a}, t.x1, t.y1};
         *v++ = TriangleVertex{{r, g, b, a}, t.x2, t.y2};
@@ -105,10 +75,10 @@ void draw_images(RenderList* list) {
     int32_t widest = 0, rows = 0;
     for (int32_t i = 0; i < m; ++i) {
         const TextImage& image = list->images[i];
-        if (atlas_take(image, limit, &rows) && image.width > widest) widest = image.width;
+        if (backend_atlas_take(image, limit, &rows) && image.width > widest) widest = image.width;
     }
-    int32_t atlas_w = power_of_two_above(widest);
-    int32_t atlas_h = power_of_two_above(rows);
+    int32_t atlas_w = backend_power_of_two_above(widest);
+    int32_t atlas_h = backend_power_of_two_above(rows);
 
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -126,7 +96,7 @@ void draw_images(RenderList* list) {
     for (int32_t i = 0; i < m; ++i) {
         TextImage& image = list->images[i];
         int32_t start = row;
-        bool placed = atlas_take(image, limit, &row);
+        bool placed = backend_atlas_take(image, limit, &row);
         // An empty text has no texels to send.
         if (placed && image.width > 0 && image.height > 0 && image.pixels) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, start, image.width, image.height, GL_RGBA,
@@ -136,7 +106,7 @@ void draw_images(RenderList* list) {
         image.pixels = nullptr;
         if (!placed) continue;
 
-        uint8_t a = colour_byte(image.alpha);
+        uint8_t a = backend_colour_byte(image.alpha);
         float s1 = static_cast<float>(static_cast<double>(image.width) / atlas_w);
         float t0 = static_cast<float>(static_cast<double>(start) / atlas_h);
         float t1 = static_cast<float>(static_cast<double>(start + image.height) / atlas_h);

@@ -22,8 +22,8 @@ struct HostWindow {
     int stencil;
     FILE* log;               // the start-up log while host_start runs, when asked for; else null
     // The host's start-up failure: the box "Error", the log line, exit status 1.
-    // Does not return.
-    void (*fatal)(const char* text);
+    // Does not return (a GNU attribute: clang takes no [[noreturn]] on a pointer).
+    void (*fatal)(const char* text) __attribute__((noreturn));
 };
 
 // A device as one table. Every function runs on the game thread.

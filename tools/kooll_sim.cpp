@@ -22,6 +22,7 @@ struct SimOptions {
     int32_t runs = 1;
     int cheat = 0;
     int autopilot = 0;
+    int sounds = 0;            // --sounds: one line per sound played, after the runs
     int keys_start_runs = 0;   // the key script holds a Space: leave starting to it
     HeadlessEvent keys[MAX_KEYS];
     int32_t key_count = 0;
@@ -44,7 +45,7 @@ struct SimState {
 static SimState sim;
 
 static void usage() {
-    std::fputs("usage: kooll-sim [--fps N] [--runs N] [--cheat] [--autopilot] [--keys SPEC]\n"
+    std::fputs("usage: kooll-sim [--fps N] [--runs N] [--cheat] [--autopilot] [--keys SPEC] [--sounds]\n"
                "  SPEC: key@tick,... with key space, up, down or quit (e.g. space@3100,up@5000)\n",
                stderr);
 }
@@ -77,6 +78,8 @@ static int parse_options(int argc, char** argv, SimOptions* options) {
             options->cheat = 1;
         } else if (std::strcmp(arg, "--autopilot") == 0) {
             options->autopilot = 1;
+        } else if (std::strcmp(arg, "--sounds") == 0) {
+            options->sounds = 1;
         } else {
             return 0;
         }
@@ -140,7 +143,7 @@ int main(int argc, char** argv) {
     config.fps = sim.options.fps;
     config.events = sim.options.keys;
     config.event_count = sim.options.key_count;
-    config.keep_sounds = 0;
+    config.keep_sounds = sim.options.sounds;
     config.pump_hook = sim_pump;
     headless_configure(&config);
     record_reset(RECORD_NONE, 0);
@@ -150,6 +153,12 @@ int main(int argc, char** argv) {
     char* game_argv[] = {program, cheat, nullptr};
     game_main(sim.options.cheat ? 2 : 1, game_argv);
 
+    if (sim.options.sounds) {
+        int32_t count = 0;
+        const HeadlessSound* sounds = headless_sounds(&count);
+        for (int32_t i = 0; i < count; ++i)
+            std::printf("sound tick=%d slot=%d\n", sounds[i].tick, sounds[i].slot);
+    }
     if (sim.stalled) {
         std::fprintf(stderr, "kooll-sim: no run started or ended within %d ms of game time\n", STALL_MS);
         return 1;

@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/common/host_wave.h"
 #include "host/host.h"
 
 namespace {
-
-constexpr uint8_t SILENCE = 128;  // unsigned 8-bit samples
 
 struct SoundSlot {
     const uint8_t* image;
@@ -30,39 +29,6 @@ struct SdlSound {
 
 SdlSound sdl_sound;
 
-uint32_t read_u16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t read_u32(const uint8_t* p) { return read_u16(p) | read_u16(p + 2) << 16; }
-
-// Finds the samples of an image in the device's format (PCM, mono, 8-bit,
-// 22050 Hz). Every chunk must lie inside both the RIFF length and the stored
-// size; anything else is not a sound we can play.
-bool find_samples(const uint8_t* image, uint32_t size, const uint8_t** data, uint32_t* bytes) {
-    if (!image || size < 12 || memcmp(image, "RIFF", 4) != 0 || memcmp(image + 8, "WAVE", 4) != 0)
-        return false;
-    uint64_t limit = uint64_t(read_u32(image + 4)) + 8;
-    if (limit > size) limit = size;
-    bool format_ok = false;
-    uint64_t at = 12;
-    while (at + 8 <= limit) {
-        const uint8_t* chunk = image + at;
-        uint64_t length = read_u32(chunk + 4);
-        if (at + 8 + length > limit) return false;
-        if (memcmp(chunk, "fmt ", 4) == 0) {
-            if (length < 16) return false;
-            format_ok = read_u16(chunk + 8) == 1 && read_u16(chunk + 10) == 1 &&
-                        read_u32(chunk + 12) == 22050 && read_u16(chunk + 22) == 8;
-            if (!format_ok) return false;
-        } else if (memcmp(chunk, "data", 4) == 0) {
-            if (!format_ok) return false;
-            *data = chunk + 8;
-            *bytes = uint32_t(length);
-            return true;
-        }
-        at += 8 + length + (length & 1);
-    }
-    return false;
-}
-
 // Runs on SDL's audio thread with the device locked.
 void fill_stream(void*, Uint8* stream, int len) {
     uint32_t want = len > 0 ? uint32_t(len) : 0;
@@ -72,7 +38,7 @@ void fill_stream(void*, Uint8* stream, int len) {
         sdl_sound.next += n;
         sdl_sound.left -= n;
     }
-    memset(stream + n, SILENCE, want - n);
+    memset(stream + n, HOST_WAVE_SILENCE, want - n);
 }
 
 }  // namespace
@@ -132,7 +98,7 @@ void sound_play(int slot) {
     const uint8_t* data = nullptr;
     uint32_t bytes = 0;
     if (slot >= 0 && slot < HOST_SOUND_SLOTS &&
-        !find_samples(sdl_sound.slots[slot].image, sdl_sound.slots[slot].size, &data, &bytes)) {
+        !host_wave_samples(sdl_sound.slots[slot].image, sdl_sound.slots[slot].size, &data, &bytes)) {
         data = nullptr;
         bytes = 0;
     }

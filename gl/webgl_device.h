@@ -1,0 +1,11 @@
+// The web page's graphics device: a WebGL 1 context on the web host's canvas
+// (host/device.h), with the WebGL flush made ready on it.
+#pragma once
+
+#include "host/device.h"
+
+// HostWindow::native is the canvas as a CSS selector (a const char*).
+extern const HostDevice webgl_device;
+
+// What the page says when the browser gives no WebGL context.
+extern const char* const WEBGL_MISSING;

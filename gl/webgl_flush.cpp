@@ -1,0 +1,263 @@
+// The WebGL 1 flush of one frame's render list (the backend_ contract of
+// host/host.h), the OpenGL 1.1 flush's steps on GLES2-style shaders: clear,
+// the triangles in one draw call, then the texts from one per-frame atlas.
+#include "gl/webgl_flush.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "draw/draw_alloc.h"
+#include "draw/render_list.h"
+#include "gl/flush_pack.h"
+
+namespace {
+
+struct TriangleVertex {   // 12 bytes, as the OpenGL 1.1 flush sends them
+    uint8_t rgba[4];
+    float x, y;
+};
+
+struct ImageVertex {      // 20 bytes
+    uint8_t rgba[4];
+    float x, y;
+    float s, t;
+};
+
+static_assert(sizeof(TriangleVertex) == 12 && offsetof(TriangleVertex, x) == 4);
+static_assert(sizeof(ImageVertex) == 20 && offsetof(ImageVertex, x) == 4 &&
+              offsetof(ImageVertex, s) == 12);
+
+// The list is in device coordinates already, as with OpenGL 1.1's identity
+// matrices; texels are modulated by the vertex colour like GL_MODULATE.
+const char* const triangle_vertex_source =
+    "attribute vec2 position;\n"
+    "attribute vec4 colour;\n"
+    "varying vec4 shade;\n"
+    "void main() { shade = colour; gl_Position = vec4(position, 0.0, 1.0); }\n";
+const char* const triangle_fragment_source =
+    "precision mediump float;\n"
+    "varying vec4 shade;\n"
+    "void main() { gl_FragColor = shade; }\n";
+const char* const image_vertex_source =
+    "attribute vec2 position;\n"
+    "attribute vec4 colour;\n"
+    "attribute vec2 texel;\n"
+    "varying vec4 shade;\n"
+    "varying vec2 place;\n"
+    "void main() { shade = colour; place = texel; gl_Position = vec4(position, 0.0, 1.0); }\n";
+// Atlas rows need more than mediump's 11 bits once the atlas is tall.
+const char* const image_fragment_source =
+    "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
+    "precision highp float;\n"
+    "#else\n"
+    "precision mediump float;\n"
+    "#endif\n"
+    "uniform sampler2D atlas;\n"
+    "varying vec4 shade;\n"
+    "varying vec2 place;\n"
+    "void main() { gl_FragColor = shade * texture2D(atlas, place); }\n";
+
+// Attribute slots, bound before linking so both programs share them.
+constexpr GLuint POSITION = 0;
+constexpr GLuint COLOUR = 1;
+constexpr GLuint TEXEL = 2;
+
+struct WebglFlush {
+    GLuint triangles;   // programs; 0 before prepare
+    GLuint images;
+    GLuint buffer;      // the vertex buffer every draw streams through
+    int32_t atlas_limit;
+};
+
+WebglFlush webgl;
+
+GLuint compile(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint link(const char* vertex_source, const char* fragment_source, bool textured) {
+    GLuint vertex = compile(GL_VERTEX_SHADER, vertex_source);
+    GLuint fragment = compile(GL_FRAGMENT_SHADER, fragment_source);
+    GLuint program = 0;
+    if (vertex && fragment) {
+        program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glBindAttribLocation(program, POSITION, "position");
+        glBindAttribLocation(program, COLOUR, "colour");
+        if (textured) glBindAttribLocation(program, TEXEL, "texel");
+        glLinkProgram(program);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vertex) glDeleteShader(vertex);
+    if (fragment) glDeleteShader(fragment);
+    return program;
+}
+
+void draw_triangles(RenderList* list) {
+    int32_t n = list->triangle_count > 0 ? list->triangle_count : 0;
+    list->triangle_count = 0;
+    if (n == 0) return;
+    size_t bytes = static_cast<size_t>(n) * 3 * sizeof(TriangleVertex);
+    TriangleVertex* block = static_cast<TriangleVertex*>(draw_malloc(bytes));
+    TriangleVertex* v = block;
+    for (int32_t i = 0; i < n; ++i) {
+        const ColoredTriangle& t = list->triangles[i];
+        uint8_t r = backend_colour_byte(t.red), g = backend_colour_byte(t.green),
+                b = backend_colour_byte(t.blue), a = backend_colour_byte(t.alpha);
+        *v++ = TriangleVertex{{r, g, b, a}, t.x0, t.y0};
+        *v++ = TriangleVertex{{r, g, b, a}, t.x1, t.y1};
+        *v++ = TriangleVertex{{r, g, b, a}, t.x2, t.y2};
+    }
+    glUseProgram(webgl.triangles);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), block, GL_STREAM_DRAW);
+    glEnableVertexAttribArray(POSITION);
+    glEnableVertexAttribArray(COLOUR);
+    glVertexAttribPointer(POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(TriangleVertex),
+                          reinterpret_cast<const void*>(offsetof(TriangleVertex, x)));
+    glVertexAttribPointer(COLOUR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(TriangleVertex),
+                          reinterpret_cast<const void*>(offsetof(TriangleVertex, rgba)));
+    glDrawArrays(GL_TRIANGLES, 0, 3 * n);
+    glDisableVertexAttribArray(COLOUR);
+    glDisableVertexAttribArray(POSITION);
+    std::free(block);
+}
+
+void draw_images(RenderList* list) {
+    int32_t m = list->image_count > 0 ? list->image_count : 0;
+    int32_t limit = webgl.atlas_limit;
+
+    int32_t widest = 0, rows = 0;
+    for (int32_t i = 0; i < m; ++i) {
+        const TextImage& image = list->images[i];
+        if (backend_atlas_take(image, limit, &rows) && image.width > widest) widest = image.width;
+    }
+    int32_t atlas_w = backend_power_of_two_above(widest);
+    int32_t atlas_h = backend_power_of_two_above(rows);
+
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, atlas_w, atlas_h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    ImageVertex* block =
+        static_cast<ImageVertex*>(draw_malloc(static_cast<size_t>(m) * 6 * sizeof(ImageVertex)));
+    ImageVertex* v = block;
+    int32_t row = 0;
+    for (int32_t i = 0; i < m; ++i) {
+        TextImage& image = list->images[i];
+        int32_t start = row;
+        bool placed = backend_atlas_take(image, limit, &row);
+        if (placed && image.width > 0 && image.height > 0 && image.pixels) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, start, image.width, image.height, GL_RGBA,
+                            GL_UNSIGNED_BYTE, image.pixels);
+        }
+        std::free(image.pixels);   // the list's copy; texts left out are freed all the same
+        image.pixels = nullptr;
+        if (!placed) continue;
+
+        uint8_t a = backend_colour_byte(image.alpha);
+        float s1 = static_cast<float>(static_cast<double>(image.width) / atlas_w);
+        float t0 = static_cast<float>(static_cast<double>(start) / atlas_h);
+        float t1 = static_cast<float>(static_cast<double>(start + image.height) / atlas_h);
+        float left = image.x, right = image.x + image.w;
+        float top = image.y, bottom = image.y + image.h;
+        *v++ = ImageVertex{{255, 255, 255, a}, left, top, 0.0f, t0};
+        *v++ = ImageVertex{{255, 255, 255, a}, right, top, s1, t0};
+        *v++ = ImageVertex{{255, 255, 255, a}, left, bottom, 0.0f, t1};
+        *v++ = ImageVertex{{255, 255, 255, a}, right, top, s1, t0};
+        *v++ = ImageVertex{{255, 255, 255, a}, left, bottom, 0.0f, t1};
+        *v++ = ImageVertex{{255, 255, 255, a}, right, bottom, s1, t1};
+    }
+
+    GLsizei vertices = static_cast<GLsizei>(v - block);
+    if (vertices > 0) {
+        glUseProgram(webgl.images);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices * sizeof(ImageVertex)), block,
+                     GL_STREAM_DRAW);
+        glEnableVertexAttribArray(POSITION);
+        glEnableVertexAttribArray(COLOUR);
+        glEnableVertexAttribArray(TEXEL);
+        glVertexAttribPointer(POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(ImageVertex),
+                              reinterpret_cast<const void*>(offsetof(ImageVertex, x)));
+        glVertexAttribPointer(COLOUR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImageVertex),
+                              reinterpret_cast<const void*>(offsetof(ImageVertex, rgba)));
+        glVertexAttribPointer(TEXEL, 2, GL_FLOAT, GL_FALSE, sizeof(ImageVertex),
+                              reinterpret_cast<const void*>(offsetof(ImageVertex, s)));
+        glDrawArrays(GL_TRIANGLES, 0, vertices);
+        glDisableVertexAttribArray(TEXEL);
+        glDisableVertexAttribArray(COLOUR);
+        glDisableVertexAttribArray(POSITION);
+    }
+
+    std::free(block);
+    glDeleteTextures(1, &texture);
+    list->image_count = 0;
+}
+
+void set_viewport(RenderList* list, int width, int height) {
+    glViewport(0, 0, width, height);
+    list->width = width;
+    list->height = height;
+}
+
+void flush(RenderList* list) {
+    glClearColor(list->clear_color[0], list->clear_color[1], list->clear_color[2],
+                 list->clear_color[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindBuffer(GL_ARRAY_BUFFER, webgl.buffer);
+    draw_triangles(list);
+    draw_images(list);
+}
+
+}  // namespace
+
+bool backend_webgl_prepare() {
+    webgl = WebglFlush{};
+    webgl.triangles = link(triangle_vertex_source, triangle_fragment_source, false);
+    webgl.images = link(image_vertex_source, image_fragment_source, true);
+    if (!webgl.triangles || !webgl.images) {
+        backend_webgl_release();
+        return false;
+    }
+    glUseProgram(webgl.images);
+    glUniform1i(glGetUniformLocation(webgl.images, "atlas"), 0);
+    glGenBuffers(1, &webgl.buffer);
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    webgl.atlas_limit = backend_atlas_side(largest);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    return true;
+}
+
+void backend_webgl_release() {
+    if (webgl.triangles) glDeleteProgram(webgl.triangles);
+    if (webgl.images) glDeleteProgram(webgl.images);
+    if (webgl.buffer) glDeleteBuffers(1, &webgl.buffer);
+    webgl = WebglFlush{};
+}
+
+const Backend webgl_backend = {"webgl", set_viewport, flush};
