@@ -26,8 +26,9 @@ extern SdlHostState sdl_host;
 HostConfig host_sdl_read_config(HostConfigKeys keys);
 
 // Starts SDL's video and events (and game controllers when there are any).
-// False when there is no display to open a window on.
-bool host_sdl_init();
+// False when there is no display to open a window on, with why in `reason`;
+// SDL's drivers without a screen count only when SDL_VIDEODRIVER names them.
+bool host_sdl_init(char* reason, size_t reason_size);
 
 // Where the game window goes: a framed window whose client area starts at
 // (100, 100); a borderless pop-up at the screen origin (the Glide program's full
@@ -56,6 +57,10 @@ void host_sdl_show(SDL_Window* window);
 // The box "Error" (standard error when no box can be shown), then the log line
 // when the log is open, then exit status 1. Does not return.
 [[noreturn]] void host_fatal(const char* text);
+
+// No display to open a window on: "no display: <reason>" on standard error
+// (there is nowhere to show a box), the log's fatal line, exit status 1.
+[[noreturn]] void host_sdl_no_display(const char* reason);
 
 // One event through the key, window and controller rules; SDL_QUIT is the
 // pump's own business and is not handled here.

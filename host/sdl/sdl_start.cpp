@@ -59,7 +59,8 @@ void host_start(int* width, int* height) {
     // OpenGL one on the first frame, after it was shown.
     if (!device->opengl_window) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SDL's video stands where the window class is registered on Windows.
-    if (!host_sdl_init()) host_fatal(HOST_FAIL_REGISTER_CLASS);
+    char reason[256] = {};
+    if (!host_sdl_init(reason, sizeof reason)) host_sdl_no_display(reason);
     // No audio device means a silent game, never a failed start.
     sound_sdl_open();
 

@@ -1,14 +1,79 @@
 // The Linux game window: SDL start, the full-screen mode check, the window
 // "Kooll" at (100, 100) and its showing, for both programs.
+#include <cstdlib>
+#include <cstring>
+
 #include "host/common/host_texts.h"
 #include "host/sdl/sdl_host.h"
 
 SdlHostState sdl_host = {};
 
-bool host_sdl_init() {
+namespace {
+
+// Whether SDL_VIDEODRIVER names this driver (it may hold a comma-separated list).
+bool driver_asked_for(const char* driver) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked == nullptr || driver == nullptr) return false;
+    const size_t length = strlen(driver);
+    for (const char* at = asked; *at != '\0';) {
+        const char* end = strchr(at, ',');
+        const size_t token = end ? static_cast<size_t>(end - at) : strlen(at);
+        if (token == length && SDL_strncasecmp(at, driver, length) == 0) return true;
+        if (!end) break;
+        at = end + 1;
+    }
+    return false;
+}
+
+// Drivers that draw nowhere a player can see.
+bool invisible_driver(const char* driver) {
+    return driver != nullptr &&
+           (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0 ||
+            SDL_strcasecmp(driver, "evdev") == 0);
+}
+
+bool set(const char* value) {
+    return value != nullptr && *value != '\0';
+}
+
+void describe_no_display(char* reason, size_t size) {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if (!set(x11) && !set(wayland))
+        snprintf(reason, size, "DISPLAY is not set; start the game from a desktop session");
+    else if (set(x11))
+        snprintf(reason, size, "cannot open DISPLAY=%s", x11);
+    else
+        snprintf(reason, size, "cannot open WAYLAND_DISPLAY=%s", wayland);
+}
+
+}  // namespace
+
+bool host_sdl_init(char* reason, size_t reason_size) {
     // Closing the window asks to quit, as the close box does on Windows.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // Unless the player names a driver, only the desktops the environment
+    // points at are tried: the others cost a stray line each and draw nowhere.
+    if (!set(SDL_getenv("SDL_VIDEODRIVER"))) {
+        const bool x11 = set(SDL_getenv("DISPLAY")), wayland = set(SDL_getenv("WAYLAND_DISPLAY"));
+        if (!x11 && !wayland) {
+            describe_no_display(reason, reason_size);
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        describe_no_display(reason, reason_size);
+        return false;
+    }
+    // SDL falls back to drivers without a screen when no display answers: the
+    // game would run unseen. Only a player who names one gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (invisible_driver(driver) && !driver_asked_for(driver)) {
+        describe_no_display(reason, reason_size);
+        SDL_Quit();
+        return false;
+    }
     // No pad support is no reason to stop: the keyboard still plays.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // The game reads keys, not text.

@@ -204,7 +204,8 @@ scenario_failure() {
     (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$prog" 2>"$dir/stderr")
     status=$?
     check "no display: status 1" [ "$status" = 1 ]
-    check "no display: the text on stderr" grep -qx "Error: Failed to register window class" "$dir/stderr"
+    check "no display: one line on stderr says so" \
+        [ "$(cat "$dir/stderr")" = "no display: DISPLAY is not set; start the game from a desktop session" ]
     check "no display: the log ends with the fatal line" \
         [ "$(tail -n 1 "$dir/koollwgl.log")" = "Fatal error: Failed to register window class (exiting)" ]
 
