@@ -17,6 +17,11 @@ struct SdlHostState {
     SDL_Window* window;
     int fullscreen;            // the effective flag: cleared when the mode cannot be set
     FILE* log;                 // open only inside host_start, and only when asked for
+    // KOOLL_FRAME_LOG's file, for measurements: one line a second of the
+    // frames shown in it. Null when not asked for.
+    FILE* frame_log;
+    uint32_t frames;           // shown since frame_log_ms
+    uint32_t frame_log_ms;
 };
 
 extern SdlHostState sdl_host;
@@ -24,6 +29,12 @@ extern SdlHostState sdl_host;
 // The configuration from ".\kooll.ini" in the current directory (defaults for
 // whatever is missing or unreadable).
 HostConfig host_sdl_read_config(HostConfigKeys keys);
+
+// The Linux programs' own key vsync, by the flag rule but on when missing.
+bool host_sdl_read_vsync();
+
+// The refresh rate of the display the window is on, 60 when SDL cannot tell.
+int host_sdl_refresh_hz(SDL_Window* window);
 
 // Starts SDL's video and events (and game controllers when there are any).
 // False when there is no display to open a window on, with why in `reason`;
@@ -61,6 +72,15 @@ void host_sdl_show(SDL_Window* window);
 // No display to open a window on: "no display: <reason>" on standard error
 // (there is nowhere to show a box), the log's fatal line, exit status 1.
 [[noreturn]] void host_sdl_no_display(const char* reason);
+
+// Ctrl+C and SIGTERM: at once outside the frame loop, at the end of the frame
+// inside it (host_pump calls on_quit, host_shutdown re-raises). A lost X
+// connection ends the program with status 0 and no text.
+void host_sdl_catch_signals();
+void host_sdl_enter_frame_loop();
+bool host_sdl_signal_pending();
+// Re-raises a signal that ended the frame loop; returns when there was none.
+void host_sdl_end_by_signal();
 
 // One event through the key, window and controller rules; SDL_QUIT is the
 // pump's own business and is not handled here.

@@ -72,6 +72,10 @@ void host_sdl_dispatch(const SDL_Event* event, const HostCallbacks* callbacks) {
 // Events that arrive between two calls wait in SDL's queue, so the game's slots
 // are called only from here.
 void host_pump(const HostCallbacks* callbacks) {
+    if (host_sdl_signal_pending()) {
+        callbacks->on_quit();
+        return;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {

@@ -47,9 +47,12 @@ void host_use_device(const HostDevice* device) {
 }
 
 void host_start(int* width, int* height) {
+    host_sdl_catch_signals();
     const HostDevice* device = sdl_host.device;
     const HostConfig config =
         host_sdl_read_config(device->reads_format_keys ? HOST_CONFIG_ALL : HOST_CONFIG_WINDOW_ONLY);
+    // After the shared keys, which keep the Windows programs' order of reads.
+    const bool vsync = host_sdl_read_vsync();
     // A log that cannot be created costs nothing but the log.
     if (config.log) sdl_host.log = fopen(HOST_LOG_FILE, "w");
     host_log_config(sdl_host.log, &config);
@@ -82,8 +85,16 @@ void host_start(int* width, int* height) {
     sdl_host.window = create_window(device, config, fullscreen ? &mode : nullptr);
     view.native = sdl_host.window;
     view.id = SDL_GetWindowID(sdl_host.window);
+    view.vsync = vsync;
+    view.refresh_hz = host_sdl_refresh_hz(sdl_host.window);
     device->attach(&view);
     host_sdl_show(sdl_host.window);
+
+    const char* frame_log = SDL_getenv("KOOLL_FRAME_LOG");
+    if (frame_log && *frame_log) {
+        sdl_host.frame_log = fopen(frame_log, "a");
+        sdl_host.frame_log_ms = SDL_GetTicks();
+    }
 
     *width = config.width;
     *height = config.height;
@@ -92,10 +103,21 @@ void host_start(int* width, int* height) {
         sdl_host.log = nullptr;
     }
     view.log = nullptr;
+    host_sdl_enter_frame_loop();
 }
 
 void host_present() {
     sdl_host.device->present();
+    if (!sdl_host.frame_log) return;
+    sdl_host.frames += 1;
+    const uint32_t now = SDL_GetTicks();
+    if (now - sdl_host.frame_log_ms >= 1000) {
+        fprintf(sdl_host.frame_log, "%u frames in %u ms (%d Hz display)\n", sdl_host.frames,
+                now - sdl_host.frame_log_ms, sdl_host.view.refresh_hz);
+        fflush(sdl_host.frame_log);
+        sdl_host.frames = 0;
+        sdl_host.frame_log_ms = now;
+    }
 }
 
 void host_shutdown() {
@@ -111,6 +133,9 @@ void host_shutdown() {
         SDL_ShowCursor(SDL_ENABLE);
     }
     if (sdl_host.window) SDL_DestroyWindow(sdl_host.window);
+    if (sdl_host.frame_log) fclose(sdl_host.frame_log);
+    sdl_host.frame_log = nullptr;
     sound_sdl_close();
     SDL_Quit();
+    host_sdl_end_by_signal();
 }

@@ -120,6 +120,15 @@ SDL_Window* host_sdl_create_window(int width, int height, HostSdlPlacement place
     return window;
 }
 
+int host_sdl_refresh_hz(SDL_Window* window) {
+    SDL_DisplayMode mode = {};
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) return HOST_DEFAULT_REFRESH_HZ;
+    // Rates outside what displays run at are a driver's guess.
+    if (mode.refresh_rate < 20 || mode.refresh_rate > 1000) return HOST_DEFAULT_REFRESH_HZ;
+    return mode.refresh_rate;
+}
+
 void host_sdl_show(SDL_Window* window) {
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
