@@ -155,5 +155,7 @@ const HostDevice sdl_gl_device = {
     attach,
     present,
     detach,
+    0,
+    0,
 };
 

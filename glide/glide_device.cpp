@@ -48,4 +48,6 @@ const HostDevice glide_device = {
     attach,
     present,
     detach,
+    640,
+    480,
 };

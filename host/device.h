@@ -51,6 +51,10 @@ struct HostDevice {
     void (*present)();
     // Closes what attach opened; the window still exists.
     void (*detach)();
+    // The picture's own size when the device draws one size whatever the
+    // window (koollglide's 640 x 480); 0 x 0 when it follows the window.
+    int fixed_width;
+    int fixed_height;
 };
 
 // Which device the host opens in host_start; the table must outlive the run.

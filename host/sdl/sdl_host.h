@@ -15,7 +15,11 @@ struct SdlHostState {
     const HostDevice* device;  // the program's, from host_use_device
     HostWindow view;           // the window as the device sees it
     SDL_Window* window;
-    int fullscreen;            // the effective flag: cleared when the mode cannot be set
+    int fullscreen;            // the display mode is the configured one (koollwgl's full screen)
+    bool desktop_fullscreen;   // Alt+Enter's full screen over the desktop's own mode
+    bool popup;                // koollglide's configured full screen: a borderless pop-up
+    int config_width;          // the configured window, which Alt+Enter comes back to
+    int config_height;
     FILE* log;                 // open only inside host_start, and only when asked for
     // KOOLL_FRAME_LOG's file, for measurements: one line a second of the
     // frames shown in it. Null when not asked for.
@@ -81,6 +85,19 @@ void host_sdl_enter_frame_loop();
 bool host_sdl_signal_pending();
 // Re-raises a signal that ended the frame loop; returns when there was none.
 void host_sdl_end_by_signal();
+
+// The window datum that asks softglide's presenter to keep the board's 4:3
+// (set while Alt+Enter's full screen lasts).
+constexpr const char* HOST_SDL_KEEP_ASPECT = "kooll.keep_aspect";
+
+// Alt+Enter: full screen over the desktop, or back to the configured window;
+// tells the game the size to lay the picture out for.
+void host_sdl_toggle_fullscreen(const HostCallbacks* callbacks);
+
+// The size the picture is laid out for in a window of this size: the
+// drawable's pixels for OpenGL (HiDPI), the device's own size in Alt+Enter's
+// full screen when it has one, else the window's.
+void host_sdl_layout_size(int window_width, int window_height, int* width, int* height);
 
 // One event through the key, window and controller rules; SDL_QUIT is the
 // pump's own business and is not handled here.

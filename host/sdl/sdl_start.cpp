@@ -75,6 +75,10 @@ void host_start(int* width, int* height) {
         fullscreen = false;
     }
     sdl_host.fullscreen = fullscreen;
+    sdl_host.popup = !device->sets_display_mode && config.fullscreen;
+    sdl_host.desktop_fullscreen = false;
+    sdl_host.config_width = config.width;
+    sdl_host.config_height = config.height;
     SDL_ShowCursor(SDL_DISABLE);
 
     HostWindow& view = sdl_host.view;
@@ -98,6 +102,8 @@ void host_start(int* width, int* height) {
 
     *width = config.width;
     *height = config.height;
+    // On a HiDPI display the drawable has more pixels than the window.
+    if (device->opengl_window) host_sdl_layout_size(config.width, config.height, width, height);
     if (sdl_host.log) {
         fclose(sdl_host.log);
         sdl_host.log = nullptr;

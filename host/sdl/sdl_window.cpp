@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/common/host_texts.h"
+#include "host/host.h"
 #include "host/sdl/sdl_host.h"
 
 SdlHostState sdl_host = {};
@@ -107,6 +108,7 @@ SDL_Window* host_sdl_create_window(int width, int height, HostSdlPlacement place
                                    const SDL_DisplayMode* mode, uint32_t extra_flags) {
     // Not resizable, so there is no sizing border; shown once the device is attached.
     uint32_t flags = SDL_WINDOW_HIDDEN | extra_flags;
+    if (extra_flags & SDL_WINDOW_OPENGL) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     int origin = 100;
     if (placement == HOST_SDL_POPUP) {
         flags |= SDL_WINDOW_BORDERLESS;
@@ -134,4 +136,56 @@ void host_sdl_show(SDL_Window* window) {
     SDL_RaiseWindow(window);
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
+}
+
+void host_sdl_layout_size(int window_width, int window_height, int* width, int* height) {
+    *width = window_width;
+    *height = window_height;
+    const HostDevice* device = sdl_host.device;
+    if (!device || !sdl_host.window) return;
+    if (sdl_host.desktop_fullscreen && device->fixed_width > 0 && device->fixed_height > 0) {
+        // A layout for another size on a fixed device shows only its corner.
+        *width = device->fixed_width;
+        *height = device->fixed_height;
+    } else if (device->opengl_window) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(sdl_host.window, &w, &h);
+        if (w > 0 && h > 0) *width = w, *height = h;
+    }
+}
+
+void host_sdl_toggle_fullscreen(const HostCallbacks* callbacks) {
+    SDL_Window* window = sdl_host.window;
+    if (!window) return;
+    if (sdl_host.fullscreen || sdl_host.desktop_fullscreen || sdl_host.popup) {
+        // Back to the configured window at its place; a mode set at start goes back too.
+        if (sdl_host.fullscreen) SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowData(window, HOST_SDL_KEEP_ASPECT, nullptr);
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, sdl_host.config_width, sdl_host.config_height);
+        SDL_SetWindowPosition(window, 100, 100);
+        sdl_host.fullscreen = false;
+        sdl_host.desktop_fullscreen = false;
+        sdl_host.popup = false;
+    } else {
+        // A borderless window over the whole display in its own mode, as
+        // koollglide's full screen has always been: window managers take it
+        // as full screen, and it needs none to cover the screen.
+        SDL_Rect bounds = {0, 0, 0, 0};
+        const int display = SDL_GetWindowDisplayIndex(window);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+            return;
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        static char keep = 1;
+        SDL_SetWindowData(window, HOST_SDL_KEEP_ASPECT, &keep);
+        sdl_host.desktop_fullscreen = true;
+    }
+    sdl_host.view.refresh_hz = host_sdl_refresh_hz(window);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    int width = 0, height = 0;
+    host_sdl_layout_size(w, h, &width, &height);
+    callbacks->on_resize(width, height);
 }
