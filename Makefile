@@ -1,5 +1,5 @@
 # The two commands of the README, and a few more for maintainers.
-.PHONY: play test bench dist deps
+.PHONY: play test bench dist deps deb
 
 JOBS ?= $(shell nproc)
 
@@ -21,3 +21,8 @@ bench: deps
 
 dist: deps
 	@scripts/dist
+
+deb: deps
+	@cmake --preset native >/dev/null
+	@cmake --build --preset native -j $(JOBS) --target koollwgl koollglide
+	@cd build/native && cpack -G DEB >/dev/null && ls $(CURDIR)/build/native/kooll_*.deb
