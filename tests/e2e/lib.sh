@@ -6,8 +6,8 @@
 
 # Starts Xvfb on a free display with the given extra arguments (for example
 # "-extension GLX") and exports DISPLAY; the screen is E2E_SCREEN when set.
-# Sets XVFB_PID. -noreset: otherwise the server restarts whenever its last client leaves, and a game started in that
-# moment finds no display.
+# Sets XVFB_PID. -noreset: otherwise the server restarts whenever its last
+# client leaves, and a game started in that moment finds no display.
 e2e_start_x() {
   local fd_file
   fd_file=$(mktemp)
