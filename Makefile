@@ -1,5 +1,5 @@
 # The two commands of the README, and a few more for maintainers.
-.PHONY: play test bench dist deps web serve
+.PHONY: play test bench dist deps deb web serve
 
 JOBS ?= $(shell nproc)
 
@@ -21,6 +21,11 @@ bench: deps
 
 dist: deps
 	@scripts/dist
+
+deb: deps
+	@cmake --preset native >/dev/null
+	@cmake --build --preset native -j $(JOBS) --target koollwgl koollglide
+	@cd build/native && cpack -G DEB >/dev/null && ls $(CURDIR)/build/native/kooll_*.deb
 
 # The web page in build/web (index.html, page.js, kooll.js, kooll.wasm), and a
 # server for it on this machine only: http://localhost:$(PORT)/

@@ -63,8 +63,12 @@ void scene_logo() {
     Rgb colour[5];
     float y[5];
     for (int k = 0; k < 5; ++k) {
-        colour[k] = hsv_to_rgb(static_cast<float>(std::fmod(game.now * 0.0002 + 0.1 + 0.2 * k, 1.0)), 0.6f,
-                               0.8f);
+        // The wrapping tick: after 24.8 days the signed counter reads negative,
+        // and a negative hue would lose the rainbow.
+        colour[k] = hsv_to_rgb(static_cast<float>(std::fmod(static_cast<uint32_t>(game.now) * 0.0002 + 0.1 +
+                                                                0.2 * k,
+                                                            1.0)),
+                               0.6f, 0.8f);
         y[k] = static_cast<float>(base_y + amplitude * std::sin(static_cast<double>(t) + k + 1));
     }
     for (int k = 0; k < 5; ++k)

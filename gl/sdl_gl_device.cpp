@@ -4,6 +4,10 @@
 #include "gl/sdl_gl_device.h"
 
 #include <SDL.h>
+#include <errno.h>
+#include <time.h>
+
+#include <cstdint>
 
 #include "gl/gl_log.h"
 
@@ -51,6 +55,7 @@ const NamedAttribute logged_attributes[] = {
 struct SdlGlDevice {
     const HostWindow* window;
     SDL_GLContext context;
+    uint64_t next_frame_ns;  // when the next frame is due while paced; 0 before the first
 };
 
 SdlGlDevice device;
@@ -89,11 +94,47 @@ void attach(const HostWindow* window) {
         }
     }
     gl_log_context(window->log);
+
+    // Adaptive where offered: a late frame tears rather than waits a whole retrace.
+    if (window->vsync) {
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    device.next_frame_ns = 0;
+}
+
+uint64_t clock_ns() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+}
+
+// Where the swap returned without waiting for the retrace (Xvfb, a driver that
+// ignores the interval, a minimised window), sleeps until the frame is due at
+// the display's rate. A swap that did wait finds its frame due already.
+void pace(int refresh_hz) {
+    const uint64_t period = 1000000000u / static_cast<uint64_t>(refresh_hz > 0 ? refresh_hz : 60);
+    const uint64_t now = clock_ns();
+    // The first frame, or one more than a frame late: count afresh from now
+    // rather than hurry to catch up.
+    if (device.next_frame_ns == 0 || now > device.next_frame_ns + period) {
+        device.next_frame_ns = now + period;
+        return;
+    }
+    if (now < device.next_frame_ns) {
+        timespec at;
+        at.tv_sec = static_cast<time_t>(device.next_frame_ns / 1000000000u);
+        at.tv_nsec = static_cast<long>(device.next_frame_ns % 1000000000u);
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+        }
+    }
+    device.next_frame_ns += period;
 }
 
 void present() {
-    // The swap interval stays at the driver's setting.
     SDL_GL_SwapWindow(sdl_window());
+    if (device.window->vsync) pace(device.window->refresh_hz);
 }
 
 void detach() {
@@ -114,5 +155,7 @@ const HostDevice sdl_gl_device = {
     attach,
     present,
     detach,
+    0,
+    0,
 };
 

@@ -127,4 +127,6 @@ const HostDevice wgl_device = {
     attach,
     present,
     detach,
+    0,
+    0,
 };

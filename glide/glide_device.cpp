@@ -7,9 +7,12 @@
 
 namespace {
 
+const HostWindow* opened;
+
 // Always 640 x 480 at 60 Hz, double-buffered, upper-left origin, whatever the
 // window's size. On failure the program gives up with the Glide text.
 void attach(const HostWindow* window) {
+    opened = window;
     grGlideInit();
     // Nothing of the record is read: only whether a board answers.
     GrHwConfiguration hardware = {};
@@ -24,7 +27,9 @@ void present() {
     // Busy on purpose: the swap itself waits for the retrace.
     while (grBufferNumPending() != 0) {
     }
-    grBufferSwap(1);
+    // The board's own pacing sleeps to the next retrace; interval 0 shows the
+    // frame at once (vsync off, only ever on Linux).
+    grBufferSwap(opened->vsync ? 1 : 0);
 }
 
 void detach() {
@@ -43,4 +48,6 @@ const HostDevice glide_device = {
     attach,
     present,
     detach,
+    640,
+    480,
 };

@@ -9,7 +9,8 @@
 #include <cstdio>
 
 // The window as a device sees it. The record is the host's: filled before the
-// device's first call and unchanged until detach returns, but for `log`.
+// device's first call and unchanged until detach returns, but for `log` and
+// `refresh_hz`.
 struct HostWindow {
     void* native;            // SDL_Window* on Linux, HWND on Windows; null in request
     uintptr_t id;            // the window as a library outside the program takes it:
@@ -21,6 +22,8 @@ struct HostWindow {
     int depth;
     int stencil;
     FILE* log;               // the start-up log while host_start runs, when asked for; else null
+    bool vsync;              // frames paced to the display (kooll.ini's vsync, Linux only; else on)
+    int refresh_hz;          // the display's refresh rate, 60 when unknown; kept current by the host
     // The host's start-up failure: the box "Error", the log line, exit status 1.
     // Does not return (a GNU attribute: clang takes no [[noreturn]] on a pointer).
     void (*fatal)(const char* text) __attribute__((noreturn));
@@ -48,6 +51,10 @@ struct HostDevice {
     void (*present)();
     // Closes what attach opened; the window still exists.
     void (*detach)();
+    // The picture's own size when the device draws one size whatever the
+    // window (koollglide's 640 x 480); 0 x 0 when it follows the window.
+    int fixed_width;
+    int fixed_height;
 };
 
 // Which device the host opens in host_start; the table must outlive the run.

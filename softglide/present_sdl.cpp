@@ -24,23 +24,24 @@ uint32_t channel(int value, int bits, uint32_t mask, int shift, int loss) {
     return ((static_cast<uint32_t>(v8) >> loss) << shift) & mask;
 }
 
-bool show_direct(SDL_Surface* target, const uint16_t* pixels) {
+// Into the rectangle `to` of the target.
+bool show_direct(SDL_Surface* target, const SDL_Rect& to, const uint16_t* pixels) {
     const SDL_PixelFormat* f = target->format;
-    if (f->BytesPerPixel != 4 || target->w > 8192) return false;
+    if (f->BytesPerPixel != 4 || to.w > 8192) return false;
     for (int v = 0; v < 32; ++v) {
         stretch.red[v] = channel(v, 5, f->Rmask, f->Rshift, f->Rloss) | f->Amask;
         stretch.blue[v] = channel(v, 5, f->Bmask, f->Bshift, f->Bloss);
     }
     for (int v = 0; v < 64; ++v) stretch.green[v] = channel(v, 6, f->Gmask, f->Gshift, f->Gloss);
-    for (int x = 0; x < target->w; ++x)
-        stretch.columns[x] = static_cast<int>(static_cast<int64_t>(x) * GR_SCREEN_WIDTH / target->w);
+    for (int x = 0; x < to.w; ++x)
+        stretch.columns[x] = static_cast<int>(static_cast<int64_t>(x) * GR_SCREEN_WIDTH / to.w);
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return true;
-    for (int y = 0; y < target->h; ++y) {
-        const int sy = static_cast<int>(static_cast<int64_t>(y) * GR_SCREEN_HEIGHT / target->h);
+    for (int y = 0; y < to.h; ++y) {
+        const int sy = static_cast<int>(static_cast<int64_t>(y) * GR_SCREEN_HEIGHT / to.h);
         const uint16_t* src = pixels + sy * GR_SCREEN_WIDTH;
-        uint8_t* line = static_cast<uint8_t*>(target->pixels) + y * target->pitch;
-        uint32_t* dst = reinterpret_cast<uint32_t*>(line);
-        for (int x = 0; x < target->w; ++x) {
+        uint8_t* line = static_cast<uint8_t*>(target->pixels) + (to.y + y) * target->pitch;
+        uint32_t* dst = reinterpret_cast<uint32_t*>(line) + to.x;
+        for (int x = 0; x < to.w; ++x) {
             const unsigned p = src[stretch.columns[x]];
             dst[x] = stretch.red[p >> 11] | stretch.green[(p >> 5) & 63] | stretch.blue[p & 31];
         }
@@ -66,9 +67,23 @@ void show_sdl(const uint16_t* pixels) {
     // Taken again each frame: SDL makes a new surface after the window is resized.
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (target == nullptr || target->w <= 0 || target->h <= 0) return;
-    if (!show_direct(target, pixels)) {
+    // A window sized by the program is filled; one whose owner set this datum
+    // (the Kooll host in its Alt+Enter full screen) keeps the board's 4:3.
+    SDL_Rect to = {0, 0, target->w, target->h};
+    if (SDL_GetWindowData(window, "kooll.keep_aspect") != nullptr) {
+        const int64_t w = target->w, h = target->h;
+        if (w * GR_SCREEN_HEIGHT > h * GR_SCREEN_WIDTH)
+            to.w = static_cast<int>(h * GR_SCREEN_WIDTH / GR_SCREEN_HEIGHT);
+        else
+            to.h = static_cast<int>(w * GR_SCREEN_HEIGHT / GR_SCREEN_WIDTH);
+        to.x = (target->w - to.w) / 2;
+        to.y = (target->h - to.h) / 2;
+        if (to.w < target->w || to.h < target->h) SDL_FillRect(target, nullptr, 0);
+        if (to.w <= 0 || to.h <= 0) return;
+    }
+    if (!show_direct(target, to, pixels)) {
         frame->pixels = const_cast<uint16_t*>(pixels);
-        SDL_BlitScaled(frame, nullptr, target, nullptr);
+        SDL_BlitScaled(frame, nullptr, target, &to);
     }
     SDL_UpdateWindowSurface(window);
 }

@@ -71,5 +71,7 @@ HostWindow host_config_window(const HostConfig* config, bool fullscreen) {
     window.bpp = config->bpp;
     window.depth = config->depth;
     window.stencil = config->stencil;
+    window.vsync = true;
+    window.refresh_hz = HOST_DEFAULT_REFRESH_HZ;
     return window;
 }

@@ -42,6 +42,11 @@ constexpr int32_t HOST_DEFAULT_BPP = 32;
 constexpr int32_t HOST_DEFAULT_DEPTH = 24;
 constexpr int32_t HOST_DEFAULT_STENCIL = 8;
 constexpr const char* HOST_DEFAULT_FLAG = "0";
+// Linux only: frames paced to the display unless vsync is set to something
+// other than "1" or "true".
+constexpr const char* HOST_KEY_VSYNC = "vsync";
+constexpr const char* HOST_DEFAULT_VSYNC = "1";
+constexpr int HOST_DEFAULT_REFRESH_HZ = 60;
 
 // A flag value is read into this many bytes, so at most 31 characters count.
 constexpr int HOST_FLAG_BUFFER = 32;

@@ -27,3 +27,13 @@ HostConfig host_sdl_read_config(HostConfigKeys keys) {
     profile_close(&text);
     return config;
 }
+
+bool host_sdl_read_vsync() {
+    ProfileText text;
+    profile_open(".\\kooll.ini", &text);
+    char flag[HOST_FLAG_BUFFER] = {};
+    read_string(&text, HOST_CONFIG_SECTION, HOST_KEY_VSYNC, HOST_DEFAULT_VSYNC, flag, HOST_FLAG_BUFFER);
+    flag[HOST_FLAG_BUFFER - 1] = '\0';
+    profile_close(&text);
+    return host_flag_is_true(flag);
+}

@@ -19,3 +19,13 @@ void host_fatal(const char* text) {
     // A normal exit, so open files are flushed; the window is left to the system.
     exit(1);
 }
+
+void host_sdl_no_display(const char* reason) {
+    fprintf(stderr, "no display: %s\n", reason);
+    if (sdl_host.log) {
+        host_log_fatal(sdl_host.log, HOST_FAIL_REGISTER_CLASS);
+        fclose(sdl_host.log);
+        sdl_host.log = nullptr;
+    }
+    exit(1);
+}

@@ -8,9 +8,12 @@ namespace {
 
 void window_event(const SDL_WindowEvent& event, const HostCallbacks* callbacks) {
     switch (event.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        callbacks->on_resize(event.data1, event.data2);
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        int width = 0, height = 0;
+        host_sdl_layout_size(event.data1, event.data2, &width, &height);
+        callbacks->on_resize(width, height);
         break;
+    }
     case SDL_WINDOWEVENT_MINIMIZED:
         callbacks->on_resize(0, 0);
         break;
@@ -18,8 +21,9 @@ void window_event(const SDL_WindowEvent& event, const HostCallbacks* callbacks) 
         // Restoring brings back the full client area after the 0 x 0 of minimising.
         SDL_Window* window = SDL_GetWindowFromID(event.windowID);
         if (window) {
-            int width = 0, height = 0;
-            SDL_GetWindowSize(window, &width, &height);
+            int w = 0, h = 0, width = 0, height = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            host_sdl_layout_size(w, h, &width, &height);
             callbacks->on_resize(width, height);
         }
         break;
@@ -47,6 +51,12 @@ void host_sdl_dispatch(const SDL_Event* event, const HostCallbacks* callbacks) {
     if (!callbacks) return;
     switch (event->type) {
     case SDL_KEYDOWN:
+        // Alt+Enter is the desktop's full-screen key; held, it toggles once.
+        if ((event->key.keysym.sym == SDLK_RETURN || event->key.keysym.sym == SDLK_KP_ENTER) &&
+            (event->key.keysym.mod & KMOD_ALT) != 0) {
+            if (!event->key.repeat) host_sdl_toggle_fullscreen(callbacks);
+            break;
+        }
         // Held keys repeat as they do on Windows: every repeat triggers again.
         host_key_press(callbacks, host_sdl_virtual_key(event->key.keysym.sym));
         break;
@@ -72,6 +82,10 @@ void host_sdl_dispatch(const SDL_Event* event, const HostCallbacks* callbacks) {
 // Events that arrive between two calls wait in SDL's queue, so the game's slots
 // are called only from here.
 void host_pump(const HostCallbacks* callbacks) {
+    if (host_sdl_signal_pending()) {
+        callbacks->on_quit();
+        return;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {

@@ -3,7 +3,10 @@
 #include "host/sdl/sdl_sound.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "host/common/host_wave.h"
@@ -41,12 +44,39 @@ void fill_stream(void*, Uint8* stream, int len) {
     memset(stream + n, HOST_WAVE_SILENCE, want - n);
 }
 
+// ALSA's library writes every failure of its probe to standard error, eight
+// lines for a machine without sound. SDL loads it by name when it tries ALSA;
+// loaded here first, the same library takes a handler that keeps quiet, and
+// the one line of report_silence says what matters.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err,
+                                  const char* format, ...);
+void alsa_quiet(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_alsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;  // kept loaded: SDL shares it and the handler lives in it
+    using SetHandler = int (*)(AlsaErrorHandler);
+    auto set_handler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set_handler) set_handler(alsa_quiet);
+}
+
+void report_silence() {
+    fprintf(stderr, "no sound device: the game plays silent (%s)\n", SDL_GetError());
+}
+
 }  // namespace
 
 bool sound_sdl_open() {
     if (sdl_sound.tried) return sdl_sound.device != 0;
     sdl_sound.tried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    quiet_alsa();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        report_silence();
+        return false;
+    }
     sdl_sound.audio_subsystem = true;
 
     // The images' own format; SDL converts to whatever the device plays.
@@ -60,6 +90,7 @@ bool sound_sdl_open() {
     SDL_AudioSpec have;
     sdl_sound.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!sdl_sound.device) {
+        report_silence();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         sdl_sound.audio_subsystem = false;
         return false;

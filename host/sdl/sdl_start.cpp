@@ -47,9 +47,12 @@ void host_use_device(const HostDevice* device) {
 }
 
 void host_start(int* width, int* height) {
+    host_sdl_catch_signals();
     const HostDevice* device = sdl_host.device;
     const HostConfig config =
         host_sdl_read_config(device->reads_format_keys ? HOST_CONFIG_ALL : HOST_CONFIG_WINDOW_ONLY);
+    // After the shared keys, which keep the Windows programs' order of reads.
+    const bool vsync = host_sdl_read_vsync();
     // A log that cannot be created costs nothing but the log.
     if (config.log) sdl_host.log = fopen(HOST_LOG_FILE, "w");
     host_log_config(sdl_host.log, &config);
@@ -59,7 +62,8 @@ void host_start(int* width, int* height) {
     // OpenGL one on the first frame, after it was shown.
     if (!device->opengl_window) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SDL's video stands where the window class is registered on Windows.
-    if (!host_sdl_init()) host_fatal(HOST_FAIL_REGISTER_CLASS);
+    char reason[256] = {};
+    if (!host_sdl_init(reason, sizeof reason)) host_sdl_no_display(reason);
     // No audio device means a silent game, never a failed start.
     sound_sdl_open();
 
@@ -71,6 +75,10 @@ void host_start(int* width, int* height) {
         fullscreen = false;
     }
     sdl_host.fullscreen = fullscreen;
+    sdl_host.popup = !device->sets_display_mode && config.fullscreen;
+    sdl_host.desktop_fullscreen = false;
+    sdl_host.config_width = config.width;
+    sdl_host.config_height = config.height;
     SDL_ShowCursor(SDL_DISABLE);
 
     HostWindow& view = sdl_host.view;
@@ -81,20 +89,41 @@ void host_start(int* width, int* height) {
     sdl_host.window = create_window(device, config, fullscreen ? &mode : nullptr);
     view.native = sdl_host.window;
     view.id = SDL_GetWindowID(sdl_host.window);
+    view.vsync = vsync;
+    view.refresh_hz = host_sdl_refresh_hz(sdl_host.window);
     device->attach(&view);
     host_sdl_show(sdl_host.window);
 
+    const char* frame_log = SDL_getenv("KOOLL_FRAME_LOG");
+    if (frame_log && *frame_log) {
+        sdl_host.frame_log = fopen(frame_log, "a");
+        sdl_host.frame_log_ms = SDL_GetTicks();
+    }
+
     *width = config.width;
     *height = config.height;
+    // On a HiDPI display the drawable has more pixels than the window.
+    if (device->opengl_window) host_sdl_layout_size(config.width, config.height, width, height);
     if (sdl_host.log) {
         fclose(sdl_host.log);
         sdl_host.log = nullptr;
     }
     view.log = nullptr;
+    host_sdl_enter_frame_loop();
 }
 
 void host_present() {
     sdl_host.device->present();
+    if (!sdl_host.frame_log) return;
+    sdl_host.frames += 1;
+    const uint32_t now = SDL_GetTicks();
+    if (now - sdl_host.frame_log_ms >= 1000) {
+        fprintf(sdl_host.frame_log, "%u frames in %u ms (%d Hz display)\n", sdl_host.frames,
+                now - sdl_host.frame_log_ms, sdl_host.view.refresh_hz);
+        fflush(sdl_host.frame_log);
+        sdl_host.frames = 0;
+        sdl_host.frame_log_ms = now;
+    }
 }
 
 void host_shutdown() {
@@ -110,6 +139,9 @@ void host_shutdown() {
         SDL_ShowCursor(SDL_ENABLE);
     }
     if (sdl_host.window) SDL_DestroyWindow(sdl_host.window);
+    if (sdl_host.frame_log) fclose(sdl_host.frame_log);
+    sdl_host.frame_log = nullptr;
     sound_sdl_close();
     SDL_Quit();
+    host_sdl_end_by_signal();
 }

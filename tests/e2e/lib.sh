@@ -5,13 +5,13 @@
 # --- the X server and windows -------------------------------------------------
 
 # Starts Xvfb on a free display with the given extra arguments (for example
-# "-extension GLX") and exports DISPLAY. Sets XVFB_PID. -noreset: otherwise the
-# server restarts whenever its last client leaves, and a game started in that
-# moment finds no display.
+# "-extension GLX") and exports DISPLAY; the screen is E2E_SCREEN when set.
+# Sets XVFB_PID. -noreset: otherwise the server restarts whenever its last
+# client leaves, and a game started in that moment finds no display.
 e2e_start_x() {
   local fd_file
   fd_file=$(mktemp)
-  Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset "$@" >"$fd_file" 2>/dev/null &
+  Xvfb -displayfd 1 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp -noreset "$@" >"$fd_file" 2>/dev/null &
   XVFB_PID=$!
   local i
   for i in $(seq 1 100); do

@@ -2,7 +2,7 @@
 # End to end for the native programs in a private Xvfb: window, log, keys,
 # pictures, minimise and restore, every way out, full screen and failures.
 # Usage: native.sh PROGRAM gl|glide SCENARIO HELPERS
-#   SCENARIO: play | quit | fullscreen | sound | failure
+#   SCENARIO: play | quit | fullscreen | toggle | sound | failure
 #   HELPERS: the folder of x_close_request, x_cursor_shown, sound_samples and
 #   no_board/libglide2x.so
 set -uo pipefail
@@ -141,6 +141,32 @@ scenario_fullscreen() {
     fi
 }
 
+# Alt+Enter and back: koollwgl lays the picture out for the whole screen;
+# koollglide scales its 640 x 480 to the screen's height with black bars
+# above and below (1280 x 960 at y 32 on this 1280 x 1024 screen).
+scenario_toggle() {
+    native_start "" || return
+    check "the prompt at the bottom of the window" native_wait_white "$win" "$work/window.png" 160x40+240+420 15
+    xdotool key --window "$win" alt+Return
+    check "Alt+Enter: the whole screen" native_wait_geometry "0 0 1280 1024" 15
+    if [ "$renderer" = gl ]; then
+        check "full screen: the prompt at the bottom of the screen" \
+            native_wait_white root "$work/full.png" 600x100+340+900 15
+    else
+        check "full screen: the prompt scaled to the bottom of the 4:3 picture" \
+            native_wait_white root "$work/full.png" 320x80+480+872 15
+        check "full screen: black bars above and below" \
+            [ "$(bright "$work/full.png" 1280x30+0+0 10%)" = 0 ] && [ "$(bright "$work/full.png" 1280x30+0+994 10%)" = 0 ]
+    fi
+    xdotool key --window "$win" alt+Return
+    check "Alt+Enter again: the configured window" native_wait_geometry "100 100 640 480" 15
+    sleep 0.5
+    check "back in the window: the prompt at its bottom" native_wait_white "$win" "$work/back.png" 160x40+240+420 15
+    xdotool key --window "$win" Escape 2>/dev/null
+    e2e_wait_exit "$pid" 20
+    check "status 0" [ "$exit_status" = 0 ]
+}
+
 # The disk audio driver writes what the device was given: Space after the
 # cooldown starts the swell, and the first column boundary a step sound.
 scenario_sound() {
@@ -204,7 +230,8 @@ scenario_failure() {
     (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$prog" 2>"$dir/stderr")
     status=$?
     check "no display: status 1" [ "$status" = 1 ]
-    check "no display: the text on stderr" grep -qx "Error: Failed to register window class" "$dir/stderr"
+    check "no display: one line on stderr says so" \
+        [ "$(cat "$dir/stderr")" = "no display: DISPLAY is not set; start the game from a desktop session" ]
     check "no display: the log ends with the fatal line" \
         [ "$(tail -n 1 "$dir/koollwgl.log")" = "Fatal error: Failed to register window class (exiting)" ]
 

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+#include <algorithm>
+#include <climits>
 
 #include "draw/render_list.h"
 #include "draw/shapes.h"
@@ -160,6 +163,72 @@ TEST(Scene, TheCreditLineStaysInRangeForEveryTick) {
         int line = scene_credit_index(now);
         EXPECT_GE(line, 0) << now;
         EXPECT_LT(line, CREDIT_LINE_COUNT) << now;
+    }
+}
+
+// The five letters' colours of the logo at one tick (from the glow pass,
+// which comes first).
+std::vector<Rgb> logo_colours(int32_t now) {
+    RenderList list = {};
+    list.width = 640;
+    list.height = 480;
+    RenderList* kept = game_list;
+    game_list = &list;
+    game.now = now;
+    game.intro = 0.0f;
+    game.cooldown = 0.0f;
+    scene_logo();
+    game_list = kept;
+    const Mesh2D* meshes[5] = {&logo_mesh_k, &logo_mesh_o, &logo_mesh_o, &logo_mesh_l, &logo_mesh_l};
+    std::vector<Rgb> colours;
+    int at = 0;
+    // The first triangle of a letter is its colour brightened once by the pulse.
+    const double pulse = 1.012 + 0.005 * std::sin(0.001 * now);
+    for (const Mesh2D* mesh : meshes) {
+        const ColoredTriangle& t = list.triangles[at];
+        colours.push_back({float(t.red / pulse), float(t.green / pulse), float(t.blue / pulse)});
+        at += static_cast<int>(mesh->triangle_count);
+    }
+    std::free(list.triangles);
+    return colours;
+}
+
+// Past 2^31 ms the signed tick reads negative: the hue runs on from where it
+// was, so the letters keep colours in range and their rainbow as before.
+TEST(Scene, TheLogoKeepsItsColoursWhenTheTickCounterTurnsNegative) {
+    const int32_t flip = INT32_MIN;   // the tick after 2^31 - 1
+    const struct {
+        int32_t before, after;
+    } pairs[] = {
+        {INT32_MAX, flip},
+        {INT32_MAX - 16, flip + 16},
+        {INT32_MAX - 1000, flip + 1000},
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.after);
+        std::vector<Rgb> before = logo_colours(p.before), after = logo_colours(p.after);
+        const double hue_step = (static_cast<double>(p.after) - p.before + 4294967296.0) * 0.0002;
+        for (int k = 0; k < 5; ++k) {
+            for (float c : {after[k].red, after[k].green, after[k].blue}) {
+                EXPECT_GE(c, 0.0f) << k;
+                EXPECT_LE(c, 1.0f) << k;
+            }
+            // At most the hue's change of those ticks, as any two frames that far apart.
+            const float near = static_cast<float>(hue_step * 6 * 0.48 + 1e-4);
+            EXPECT_NEAR(after[k].red, before[k].red, near) << k;
+            EXPECT_NEAR(after[k].green, before[k].green, near) << k;
+            EXPECT_NEAR(after[k].blue, before[k].blue, near) << k;
+        }
+    }
+    // Far into the negative half the five letters still differ from each other.
+    for (int32_t now : {flip + 3600000, -1000000, -1}) {
+        std::vector<Rgb> c = logo_colours(now);
+        for (int k = 0; k < 4; ++k) {
+            const float d = std::fabs(c[k].red - c[k + 1].red) + std::fabs(c[k].green - c[k + 1].green) +
+                            std::fabs(c[k].blue - c[k + 1].blue);
+            EXPECT_GT(d, 0.05f) << now << " letters " << k << " and " << k + 1;
+            EXPECT_GE(std::min({c[k].red, c[k].green, c[k].blue}), 0.0f) << now;
+        }
     }
 }
 

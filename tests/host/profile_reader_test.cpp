@@ -146,3 +146,29 @@ TEST(ProfileReader, StringsAreCutToTheBuffer) {
 }
 
 }  // namespace
+
+// The Linux programs' vsync: on unless the key reads as a flag that is not set,
+// so a missing key, file or section leaves the frames paced.
+TEST(ProfileReader, VsyncIsOnUnlessTurnedOff) {
+    const struct {
+        const char* file;
+        bool on;
+    } cases[] = {
+        {nullptr, true},
+        {"[window]\nwidth=800\n", true},
+        {"[other]\nvsync=0\n", true},
+        {"[window]\nvsync=1\n", true},
+        {"[window]\nvsync=TRUE\n", true},
+        {"[window]\nvsync=0\n", false},
+        {"[window]\nvsync=false\n", false},
+        {"[window]\nvsync=\n", false},
+        // As on Windows, a comment after the value is part of it.
+        {"[window]\nvsync=1   ; paced\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "(no kooll.ini)");
+        ConfigFolder folder;
+        if (c.file) folder.write(c.file, strlen(c.file));
+        EXPECT_EQ(host_sdl_read_vsync(), c.on);
+    }
+}

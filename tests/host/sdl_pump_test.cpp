@@ -28,7 +28,8 @@ class SdlPump : public testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_TRUE(host_sdl_init()) << SDL_GetError();
+        char reason[256] = {};
+        ASSERT_TRUE(host_sdl_init(reason, sizeof reason)) << reason << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         calls.clear();
     }
