@@ -61,4 +61,7 @@ const HostDevice webgl_device = {
     attach,
     present,
     detach,
+    // The picture follows the canvas.
+    0,
+    0,
 };
