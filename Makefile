@@ -22,8 +22,10 @@ bench: deps
 dist: deps
 	@scripts/dist
 
-# The web page in build/web (index.html, page.js, kooll.js, kooll.wasm), and a
-# server for it on this machine only: http://localhost:$(PORT)/
+# The web page in build/web (index.html, page.js, kooll.js, kooll.wasm and
+# nothing else: any static web host serves the folder as it is; the build tree
+# is build/web-build), and a server for it on this machine only:
+# http://localhost:$(PORT)/
 PORT ?= 8000
 web: deps
 	@cmake --preset web >/dev/null

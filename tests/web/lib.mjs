@@ -1,6 +1,6 @@
-// What every web test shares: our own server for build/web, Debian's Chromium
-// through puppeteer-core, the page on its test clock, kooll-shot's and
-// kooll-sim's reference sessions, and the pixel compare.
+// What every web test shares: our own server for the site folder (build/web),
+// Debian's Chromium through puppeteer-core, the page on its test clock,
+// kooll-shot's and kooll-sim's reference sessions, and the pixel compare.
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
