@@ -17,6 +17,8 @@ test: deps
 bench: deps
 	@cmake --preset native >/dev/null
 	@cmake --build --preset native -j $(JOBS)
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
 	@scripts/bench
 
 dist: deps

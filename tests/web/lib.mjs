@@ -7,6 +7,7 @@ import http from "node:http";
 import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
+import zlib from "node:zlib";
 
 function setting(name) {
   const value = process.env[name];
@@ -23,7 +24,8 @@ const puppeteer = require("puppeteer-core");
 export const SITE = ["index.html", "page.js", "kooll.js", "kooll.wasm"];
 const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm" };
 
-export async function serve() {
+// `gzip` sends each file gzipped to a browser that asks for it, as a web host would.
+export async function serve({ gzip = false } = {}) {
   const server = http.createServer((request, response) => {
     let name = new URL(request.url, "http://localhost").pathname.slice(1);
     if (name === "") name = "index.html";
@@ -31,8 +33,13 @@ export async function serve() {
       response.writeHead(404).end();
       return;
     }
-    const body = fs.readFileSync(path.join(WEB_DIR, name));
-    response.writeHead(200, { "content-type": TYPES[path.extname(name)], "cache-control": "no-store" });
+    let body = fs.readFileSync(path.join(WEB_DIR, name));
+    const headers = { "content-type": TYPES[path.extname(name)], "cache-control": "no-store" };
+    if (gzip && /\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
+      body = zlib.gzipSync(body);
+      headers["content-encoding"] = "gzip";
+    }
+    response.writeHead(200, headers);
     response.end(body);
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
