@@ -86,6 +86,7 @@ async function session(browser, url) {
       };
       // The test hook's own record of sounds would grow the JS heap.
       window.__koollSounds.length = 0;
+      window.__koollAudio.length = 0;
       return figures;
     });
     await cdp.send("HeapProfiler.collectGarbage");

@@ -75,12 +75,15 @@ export async function launch(extra = []) {
   return browser;
 }
 
-// Runs in the page before its own scripts: which sound starts at which tick.
-// The host makes the five buffers in slot order, so a buffer's place in
-// `made` is its slot.
+// Runs in the page before its own scripts: which sound starts at which tick,
+// and in __koollAudio every start and stop in call order, with the audio
+// clock's time, the call's arguments and the node (`source`, its place among
+// the started ones). The host makes the five buffers in slot order, so a
+// buffer's place in `made` is its slot.
 function instrument() {
   window.__koollTick = -1;
   window.__koollSounds = [];
+  window.__koollAudio = [];
   if (typeof AudioBuffer !== "function") return;
   const Original = AudioBuffer;
   const made = [];
@@ -90,10 +93,22 @@ function instrument() {
     return buffer;
   };
   window.AudioBuffer.prototype = Original.prototype;
-  const start = AudioBufferSourceNode.prototype.start;
+  const sources = new WeakMap();
+  let started = 0;
+  const log = (node, call, args) => window.__koollAudio.push({
+    call, source: sources.get(node), tick: window.__koollTick, at: node.context.currentTime,
+    duration: node.buffer ? node.buffer.duration : 0, args,
+  });
+  const { start, stop } = AudioBufferSourceNode.prototype;
   AudioBufferSourceNode.prototype.start = function (...args) {
     window.__koollSounds.push({ tick: window.__koollTick, slot: made.indexOf(this.buffer), length: this.buffer.length });
+    sources.set(this, started++);
+    log(this, "start", args);
     return start.apply(this, args);
+  };
+  AudioBufferSourceNode.prototype.stop = function (...args) {
+    log(this, "stop", args);
+    return stop.apply(this, args);
   };
 }
 
