@@ -17,6 +17,8 @@ test: deps
 bench: deps
 	@cmake --preset native >/dev/null
 	@cmake --build --preset native -j $(JOBS)
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
 	@scripts/bench
 
 dist: deps
@@ -27,8 +29,10 @@ deb: deps
 	@cmake --build --preset native -j $(JOBS) --target koollwgl koollglide
 	@cd build/native && cpack -G DEB >/dev/null && ls $(CURDIR)/build/native/kooll_*.deb
 
-# The web page in build/web (index.html, page.js, kooll.js, kooll.wasm), and a
-# server for it on this machine only: http://localhost:$(PORT)/
+# The web page in build/web (index.html, page.js, kooll.js, kooll.wasm and
+# nothing else: any static web host serves the folder as it is; the build tree
+# is build/web-build), and a server for it on this machine only:
+# http://localhost:$(PORT)/
 PORT ?= 8000
 web: deps
 	@cmake --preset web >/dev/null

@@ -1,6 +1,7 @@
 // The WebGL 1 flush of one frame's render list (the backend_ contract of
 // host/host.h), the OpenGL 1.1 flush's steps on GLES2-style shaders: clear,
-// the triangles in one draw call, then the texts from one per-frame atlas.
+// the triangles in one draw call, then the texts from one atlas laid anew each
+// frame.
 #include "gl/webgl_flush.h"
 
 #include <GLES2/gl2.h>
@@ -69,6 +70,9 @@ struct WebglFlush {
     GLuint triangles;   // programs; 0 before prepare
     GLuint images;
     GLuint buffer;      // the vertex buffer every draw streams through
+    // The texts' texture, kept for the page's life: emscripten never reuses a
+    // WebGL name, so one made each frame would grow its table of names.
+    GLuint atlas;
     int32_t atlas_limit;
 };
 
@@ -152,14 +156,8 @@ void draw_images(RenderList* list) {
     int32_t atlas_w = backend_power_of_two_above(widest);
     int32_t atlas_h = backend_power_of_two_above(rows);
 
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, webgl.atlas);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, atlas_w, atlas_h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     ImageVertex* block =
         static_cast<ImageVertex*>(draw_malloc(static_cast<size_t>(m) * 6 * sizeof(ImageVertex)));
@@ -212,7 +210,6 @@ void draw_images(RenderList* list) {
     }
 
     std::free(block);
-    glDeleteTextures(1, &texture);
     list->image_count = 0;
 }
 
@@ -246,6 +243,12 @@ bool backend_webgl_prepare() {
     glUseProgram(webgl.images);
     glUniform1i(glGetUniformLocation(webgl.images, "atlas"), 0);
     glGenBuffers(1, &webgl.buffer);
+    glGenTextures(1, &webgl.atlas);
+    glBindTexture(GL_TEXTURE_2D, webgl.atlas);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     webgl.atlas_limit = backend_atlas_side(largest);
@@ -257,6 +260,7 @@ void backend_webgl_release() {
     if (webgl.triangles) glDeleteProgram(webgl.triangles);
     if (webgl.images) glDeleteProgram(webgl.images);
     if (webgl.buffer) glDeleteBuffers(1, &webgl.buffer);
+    if (webgl.atlas) glDeleteTextures(1, &webgl.atlas);
     webgl = WebglFlush{};
 }
 

@@ -1,6 +1,11 @@
 // The web page: the web host (host/web) drawing through the WebGL flush on a
 // WebGL context on its canvas, the game's frames driven by the browser.
+#include <emscripten/emmalloc.h>
+#include <emscripten/emscripten.h>
+
+#include "draw/render_list.h"
 #include "game/game.h"
+#include "game/game_state.h"
 #include "gl/webgl_device.h"
 #include "gl/webgl_flush.h"
 #include "host/device.h"
@@ -22,6 +27,22 @@ void frame() {
 const HostWebProgram kooll_web = {start, frame, game_quit_requested, game_stop};
 
 }  // namespace
+
+// What a long session holds on to, for the page's memory benchmark: 0 the
+// bytes of heap blocks in use, 1 and 2 the render list's triangle and text
+// capacities (0 before the game made its list), -1 for any other figure.
+extern "C" EMSCRIPTEN_KEEPALIVE int kooll_web_test_memory(int figure) {
+    switch (figure) {
+    case 0:
+        return static_cast<int>(emmalloc_dynamic_heap_size() - emmalloc_free_dynamic_memory());
+    case 1:
+        return game_list ? game_list->triangle_capacity : 0;
+    case 2:
+        return game_list ? game_list->image_capacity : 0;
+    default:
+        return -1;
+    }
+}
 
 int main() {
     backend_use(&webgl_backend);

@@ -1,12 +1,13 @@
-// What every web test shares: our own server for build/web, Debian's Chromium
-// through puppeteer-core, the page on its test clock, kooll-shot's and
-// kooll-sim's reference sessions, and the pixel compare.
+// What every web test shares: our own server for the site folder (build/web),
+// Debian's Chromium through puppeteer-core, the page on its test clock,
+// kooll-shot's and kooll-sim's reference sessions, and the pixel compare.
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
+import zlib from "node:zlib";
 
 function setting(name) {
   const value = process.env[name];
@@ -23,7 +24,8 @@ const puppeteer = require("puppeteer-core");
 export const SITE = ["index.html", "page.js", "kooll.js", "kooll.wasm"];
 const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm" };
 
-export async function serve() {
+// `gzip` sends each file gzipped to a browser that asks for it, as a web host would.
+export async function serve({ gzip = false } = {}) {
   const server = http.createServer((request, response) => {
     let name = new URL(request.url, "http://localhost").pathname.slice(1);
     if (name === "") name = "index.html";
@@ -31,8 +33,13 @@ export async function serve() {
       response.writeHead(404).end();
       return;
     }
-    const body = fs.readFileSync(path.join(WEB_DIR, name));
-    response.writeHead(200, { "content-type": TYPES[path.extname(name)], "cache-control": "no-store" });
+    let body = fs.readFileSync(path.join(WEB_DIR, name));
+    const headers = { "content-type": TYPES[path.extname(name)], "cache-control": "no-store" };
+    if (gzip && /\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
+      body = zlib.gzipSync(body);
+      headers["content-encoding"] = "gzip";
+    }
+    response.writeHead(200, headers);
     response.end(body);
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
@@ -68,12 +75,15 @@ export async function launch(extra = []) {
   return browser;
 }
 
-// Runs in the page before its own scripts: which sound starts at which tick.
-// The host makes the five buffers in slot order, so a buffer's place in
-// `made` is its slot.
+// Runs in the page before its own scripts: which sound starts at which tick,
+// and in __koollAudio every start and stop in call order, with the audio
+// clock's time, the call's arguments and the node (`source`, its place among
+// the started ones). The host makes the five buffers in slot order, so a
+// buffer's place in `made` is its slot.
 function instrument() {
   window.__koollTick = -1;
   window.__koollSounds = [];
+  window.__koollAudio = [];
   if (typeof AudioBuffer !== "function") return;
   const Original = AudioBuffer;
   const made = [];
@@ -83,10 +93,22 @@ function instrument() {
     return buffer;
   };
   window.AudioBuffer.prototype = Original.prototype;
-  const start = AudioBufferSourceNode.prototype.start;
+  const sources = new WeakMap();
+  let started = 0;
+  const log = (node, call, args) => window.__koollAudio.push({
+    call, source: sources.get(node), tick: window.__koollTick, at: node.context.currentTime,
+    duration: node.buffer ? node.buffer.duration : 0, args,
+  });
+  const { start, stop } = AudioBufferSourceNode.prototype;
   AudioBufferSourceNode.prototype.start = function (...args) {
     window.__koollSounds.push({ tick: window.__koollTick, slot: made.indexOf(this.buffer), length: this.buffer.length });
+    sources.set(this, started++);
+    log(this, "start", args);
     return start.apply(this, args);
+  };
+  AudioBufferSourceNode.prototype.stop = function (...args) {
+    log(this, "stop", args);
+    return stop.apply(this, args);
   };
 }
 

@@ -18,6 +18,14 @@ after(async () => {
   server?.close();
 });
 
+test("the site folder holds the page's four files and nothing else", () => {
+  // Any static web host serves the folder as it is, so a build file left in
+  // it would be served too.
+  const entries = fs.readdirSync(web.WEB_DIR, { withFileTypes: true });
+  assert.deepEqual(entries.map((e) => e.name).sort(), [...web.SITE].sort());
+  for (const e of entries) assert.ok(e.isFile() && fs.statSync(path.join(web.WEB_DIR, e.name)).size > 0, e.name);
+});
+
 test("the page loads its four files and nothing else, with no error, and shows the title at once", async () => {
   const page = await browser.newPage();
   const asked = [];

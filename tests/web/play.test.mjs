@@ -92,3 +92,54 @@ describe("a scripted session", () => {
     await page.close();
   });
 });
+
+describe("sound", () => {
+  const keys = [
+    { tick: 3100, key: "space" },
+    { tick: 6000, key: "up" },
+    { tick: 9000, key: "down" },
+    { tick: 9500, key: "down" },
+    { tick: 15500, key: "up" },
+  ];
+
+  test("a new sound cuts off the one still playing at once, and leaves one that has ended alone", async () => {
+    const page = await web.open(browser, server.url);
+    await web.state(page, "running");
+    const session = new web.Session(page);
+    await session.play(keys.filter((k) => k.tick < 10000));
+    await session.before(10000);
+    // Real time for the last sound to play out on the audio clock, so that
+    // the next one finds nothing playing.
+    const waited = await page.evaluate(() => window.__koollAudio.filter((e) => e.call === "start").at(-1));
+    await page.waitForFunction((end) => window.Module.koollSounds.context.currentTime > end,
+      { timeout: 5000 }, waited.at + waited.duration + 0.05);
+    await session.play(keys.filter((k) => k.tick >= 10000));
+    await session.before(20000);
+    const log = await page.evaluate(() => window.__koollAudio);
+    const starts = log.filter((e) => e.call === "start");
+    assert.ok(starts.length >= 10, `${starts.length} sounds`);
+
+    let cut = 0;
+    const ended = [];
+    for (let k = 1; k < starts.length; k += 1) {
+      const [first, second] = [starts[k - 1], starts[k]];
+      const stops = log.filter((e) => e.call === "stop" && e.source === first.source);
+      const what = `sound ${first.source} (tick ${first.tick}, ${first.duration.toFixed(3)} s) then ${second.source} (tick ${second.tick})`;
+      if (second.at < first.at + first.duration) {
+        // Stopped in the frame that starts the second, and at once, not later.
+        cut += 1;
+        assert.equal(stops.length, 1, `${what}: stopped ${stops.length} times`);
+        assert.equal(stops[0].tick, second.tick, `${what}: stopped at tick ${stops[0].tick}`);
+        assert.ok(stops[0].args.length === 0 || stops[0].args[0] <= stops[0].at, `${what}: stop(${stops[0].args})`);
+      } else {
+        ended.push(first.source);
+        for (const stop of stops) assert.ok(stop.at >= first.at + first.duration, `${what}: cut before its end`);
+      }
+    }
+    console.log(`sounds: ${starts.length}, ${cut} cut off by the next, ${ended.length} played out`);
+    assert.ok(cut >= 5, `only ${cut} sounds were still playing when the next came`);
+    assert.ok(ended.includes(waited.source), `sound ${waited.source} was let play out, yet counts as cut off`);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});
