@@ -29,8 +29,9 @@ for phase in title run; do
   [ "$phase" = title ] && paced_cores=$cores
 done
 if native_pace 640x480 0 title 4; then
+  # Past the ceiling a paced program keeps: no cap.
   check "vsync=0: frames not capped at the display's rate ($rate for $hz Hz)" \
-    awk -v r="$rate" -v hz="$hz" 'BEGIN { exit !(r > hz * 1.3) }'
+    awk -v r="$rate" -v hz="$hz" 'BEGIN { exit !(r > hz * 1.05) }'
   [ -n "$paced_cores" ] &&
     check "paced, the title sleeps: $paced_cores cores against $cores unpaced" less "$paced_cores" "$cores"
 fi
