@@ -2,6 +2,9 @@
 // window (SDL_GetWindowID); each frame is stretched onto the window's surface.
 #include <SDL.h>
 #include <string.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "softglide/gr_device.h"
 
@@ -16,8 +19,12 @@ SDL_Surface* frame;  // the 640 x 480 RGB 565 picture, pointed at the buffer bei
 struct Stretch {
     uint32_t format;  // the surface format the table was made for, 0 for none yet
     uint32_t pixel[65536];
-    int width;        // the stretch the columns were made for
+    int width;        // the stretch the columns and runs were made for
     int columns[8192];
+    // Widening up to 4 times: how many window columns each board column
+    // covers, and one row made here (4 pixels to spare) before it is copied.
+    uint8_t runs[GR_SCREEN_WIDTH];
+    uint32_t row[4 * GR_SCREEN_WIDTH + 4];
 };
 Stretch stretch;
 
@@ -40,8 +47,43 @@ void make_table(const SDL_PixelFormat* f) {
     stretch.format = f->format;
 }
 
+// One board row widened into stretch.row: each pixel is stored four times and
+// the next starts where its run ends, so no count is branched on.
+void widen_row(const uint16_t* src) {
+    const uint32_t* table = stretch.pixel;
+    const uint8_t* runs = stretch.runs;
+    uint32_t* dst = stretch.row;
+    for (int x = 0; x < GR_SCREEN_WIDTH; ++x) {
+        const uint32_t v = table[src[x]];
+        dst[0] = v;
+        dst[1] = v;
+        dst[2] = v;
+        dst[3] = v;
+        dst += runs[x];
+    }
+}
+
+// A row into the window's memory. Streamed past the cache where SSE2 has it:
+// the window's megabytes are only read again by the X server, and plain
+// stores first read each line in (at 1920 x 1080 unpaced, perf: the copy 55%
+// of the process with memcpy, 30% streamed).
+void put_row(uint32_t* dst, const uint32_t* src, int count) {
+#if defined(__SSE2__)
+    while (count > 0 && (reinterpret_cast<uintptr_t>(dst) & 15) != 0) {
+        *dst++ = *src++;
+        --count;
+    }
+    for (; count >= 4; count -= 4, dst += 4, src += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
+    while (count-- > 0) *dst++ = *src++;
+#else
+    memcpy(dst, src, static_cast<size_t>(count) * 4);
+#endif
+}
+
 // Into the rectangle `to` of the target. Rows that show the same board row
-// are copied from the first of them rather than converted again.
+// are copied rather than converted again.
 bool show_direct(SDL_Surface* target, const SDL_Rect& to, const uint16_t* pixels) {
     const SDL_PixelFormat* f = target->format;
     if (f->BytesPerPixel != 4 || to.w > 8192) return false;
@@ -49,8 +91,11 @@ bool show_direct(SDL_Surface* target, const SDL_Rect& to, const uint16_t* pixels
     if (stretch.width != to.w) {
         for (int x = 0; x < to.w; ++x)
             stretch.columns[x] = static_cast<int>(static_cast<int64_t>(x) * GR_SCREEN_WIDTH / to.w);
+        for (int x = 0; x < GR_SCREEN_WIDTH; ++x) stretch.runs[x] = 0;
+        for (int x = 0; x < to.w; ++x) stretch.runs[stretch.columns[x]] += 1;
         stretch.width = to.w;
     }
+    const bool widen = to.w > GR_SCREEN_WIDTH && to.w <= 4 * GR_SCREEN_WIDTH;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return true;
     const uint32_t* table = stretch.pixel;
     const int* columns = stretch.columns;
@@ -61,10 +106,17 @@ bool show_direct(SDL_Surface* target, const SDL_Rect& to, const uint16_t* pixels
         uint8_t* line = static_cast<uint8_t*>(target->pixels) + (to.y + y) * target->pitch;
         uint32_t* dst = reinterpret_cast<uint32_t*>(line) + to.x;
         if (sy == previous_sy) {
-            memcpy(dst, previous, static_cast<size_t>(to.w) * 4);
+            put_row(dst, previous, to.w);
             continue;
         }
         const uint16_t* src = pixels + sy * GR_SCREEN_WIDTH;
+        if (widen) {
+            widen_row(src);
+            put_row(dst, stretch.row, to.w);
+            previous = stretch.row;
+            previous_sy = sy;
+            continue;
+        }
         if (to.w == GR_SCREEN_WIDTH) {
             for (int x = 0; x < GR_SCREEN_WIDTH; ++x) dst[x] = table[src[x]];
         } else {
@@ -73,6 +125,9 @@ bool show_direct(SDL_Surface* target, const SDL_Rect& to, const uint16_t* pixels
         previous = dst;
         previous_sy = sy;
     }
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     return true;
 }
