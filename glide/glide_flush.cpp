@@ -168,12 +168,13 @@ void draw_texts(RenderList* list, GrVertex* v) {
         const float y1 = to_float(static_cast<double>(y) - hp);
         const float top = to_float(static_cast<double>(y1) + hp);
         const float right = to_float(static_cast<double>(x) + wp);
-        // The texel span is scaled by 255/256, not taken 1 : 1, so sampling never
-        // reaches the texel after the image's last column or row.
+        // The image's first texel column and row lie along its left and top
+        // edges; its span is scaled by 255/256, not taken 1 : 1, so sampling
+        // never reaches the texel after its last column or row.
         const float s0 = 0.0f;
         const float s1 = static_cast<float>(255.0 * image.width / 256.0);
-        const float t0 = static_cast<float>(255.0 * start / 256.0);
-        const float t1 = static_cast<float>(255.0 * (start + image.height) / 256.0);
+        const float t0 = static_cast<float>(start);
+        const float t1 = static_cast<float>(start + 255.0 * image.height / 256.0);
         const float alpha = to_float(255.0 * static_cast<double>(image.alpha));
         const Corner c1 = {x, y1, s0, t1}, c2 = {right, y1, s1, t1};
         const Corner c3 = {x, top, s0, t0}, c4 = {right, top, s1, t0};

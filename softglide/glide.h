@@ -1,5 +1,13 @@
-// The Glide 2 interface that softglide implements: the types, values and calls a
-// Glide 2 program makes, laid out so that programs built for a 3dfx glide2x.dll run on it.
+// The part of the Glide 2 interface that softglide offers, with the stdcall
+// names and layouts of glide2x.dll so that Kooll's Glide program binds to it:
+//   grGlideInit, grGlideShutdown, grSstQueryHardware, grSstSelect,
+//   grSstWinOpen (640 x 480 only), grSstWinClose, grBufferClear, grBufferSwap,
+//   grBufferNumPending, grLfbReadRegion, grDrawTriangle, grAlphaBlendFunction,
+//   grTexCombineFunction, guTexCombineFunction, guColorCombineFunction,
+//   guAlphaSource, guTexMemReset, guTexAllocateMemory, guTexDownloadMipMap and
+//   guTexSource, each with only the modes declared below.
+// No other Glide 2 call is offered (no depth buffer, fog, chroma key, lines,
+// points or linear frame buffer writes): a program that needs one will not bind.
 #pragma once
 
 #include <stddef.h>

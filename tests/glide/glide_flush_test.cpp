@@ -371,9 +371,10 @@ TEST_F(GlideFlush, StacksImagesInTheAtlasWithOneEmptyRowAfterEach) {
     }
 }
 
-// The texel span is scaled by 255/256: drawn 32 times enlarged, the last texel
-// column starts one pixel late, and the top pixel row of the second image
-// (t0 = 255 * 9 / 256) still samples the empty row above it.
+// The texel span is scaled by 255/256 from the image's first texel: drawn 32
+// times enlarged, the last texel column starts one pixel late, and the second
+// image (atlas rows 9..16) draws its first row along its top edge and never
+// reaches the empty row after its last.
 TEST_F(GlideFlush, ScalesTheTexelSpanBy255Over256) {
     image_px(pattern8([](int i, int) { return i == 7; }), 8, 8, 0, 0, 256, 64);
     image_px(pattern8([](int, int) { return true; }), 8, 8, 300, 100, 8, 256);
@@ -381,10 +382,38 @@ TEST_F(GlideFlush, ScalesTheTexelSpanBy255Over256) {
     EXPECT_FALSE(lit(224, 30));
     EXPECT_TRUE(lit(225, 30));
     EXPECT_TRUE(lit(255, 30));
-    EXPECT_FALSE(lit(304, 100));
-    EXPECT_TRUE(lit(304, 101));
+    EXPECT_FALSE(lit(304, 99));
+    EXPECT_TRUE(lit(304, 100));
     EXPECT_TRUE(lit(304, 355));
     EXPECT_FALSE(lit(304, 356));
+}
+
+// Six identical 8 x 8 images stacked down the atlas (rows 0, 9, ... 45), each
+// drawn 16 x 40 pixels: texel row j is lit in columns 0..j, so the lit width
+// of a pixel row tells which texel row it drew. Every image draws all eight
+// rows, in order, in the same pixel rows as the first.
+TEST_F(GlideFlush, EveryStackedImageDrawsAllItsRows) {
+    const auto staircase = [](int i, int j) { return i <= j; };
+    for (int n = 0; n < 6; ++n) image_px(pattern8(staircase), 8, 8, 20 + 40 * n, 100, 16, 40);
+    flush();
+    std::vector<int> first;
+    for (int n = 0; n < 6; ++n) {
+        SCOPED_TRACE(testing::Message() << "image " << n << " at atlas row " << 9 * n);
+        std::vector<int> drawn;
+        for (int y = 100; y < 140; ++y) {
+            int width = 0;
+            while (width < 16 && lit(20 + 40 * n + width, y)) ++width;
+            drawn.push_back(width / 2 - 1);
+        }
+        EXPECT_FALSE(lit(20 + 40 * n, 99));
+        EXPECT_FALSE(lit(20 + 40 * n, 140));
+        EXPECT_EQ(drawn.front(), 0);
+        EXPECT_EQ(drawn.back(), 7);
+        for (size_t k = 1; k < drawn.size(); ++k)
+            EXPECT_TRUE(drawn[k] == drawn[k - 1] || drawn[k] == drawn[k - 1] + 1) << "pixel row " << k;
+        if (n == 0) first = drawn;
+        EXPECT_EQ(drawn, first);
+    }
 }
 
 // Texts that do not fit the 256 x 256 atlas are left out whole; the ones that
