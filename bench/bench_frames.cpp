@@ -1,6 +1,7 @@
 // The suite's frames and its empty back-end (bench_frames.h): a session on the
 // headless host with kooll-sim's careful player at the keys for the first
-// minute of a run, then no one steering until the run is lost.
+// minute of a run, then no one steering until the run is lost; then Space on
+// the title again and again, each run lost unsteered, for more game overs.
 #include "bench/bench_frames.h"
 
 #include <algorithm>
@@ -21,11 +22,17 @@ constexpr int32_t IN_RUN_MS = 60000;        // the in-run frame: a minute into t
 constexpr int32_t MOST_FRAMES = 60 * 60 * 20;   // twenty minutes of play at most
 
 BenchFrameRecord frames[BENCH_FRAME_COUNT] = {
-    {"title", false, {}, {}},   {"intro", false, {}, {}},       {"in_run", false, {}, {}},
-    {"flash", false, {}, {}},   {"title_flash", false, {}, {}},
+    {"title", false, {}, {}, {}, {}},   {"intro", false, {}, {}, {}, {}},
+    {"in_run", false, {}, {}, {}, {}},  {"flash", false, {}, {}, {}, {}},
+    {"title_flash", false, {}, {}, {}, {}},
 };
 
+// Game overs played for their warped title frames: one a run, so the session
+// starts this many runs and lets each be lost.
+constexpr int GAME_OVERS = 4;
+
 bool steering;
+bool replaying;            // Space on the title as soon as a run may start
 bool recording;            // the session's flushes copy each frame into `last`
 FrameRequests last;
 bool failed;
@@ -46,40 +53,61 @@ void record(const RenderList* list, FrameRequests* copy) {
     }
 }
 
-void keep(int which, const FrameStart& start) {
-    BenchFrameRecord& f = frames[which];
-    f.taken = true;
-    f.start = start;
-    f.requests = last;
-    for (size_t i = 0; i < f.requests.images.size(); ++i)
-        f.requests.images[i].pixels = f.requests.texels[i].empty() ? nullptr : f.requests.texels[i].data();
+// The images point into the record's own texel copies.
+void point_into(FrameRequests* r) {
+    for (size_t i = 0; i < r->images.size(); ++i)
+        r->images[i].pixels = r->texels[i].empty() ? nullptr : r->texels[i].data();
 }
 
-// Which of the wanted frames the frame just composed is, judged by what it showed.
+int kept(int which) {
+    return static_cast<int>(frames[which].sequence.size());
+}
+
+void keep(int which, const FrameStart& start) {
+    BenchFrameRecord& f = frames[which];
+    if (kept(which) >= BENCH_SEQUENCE_MOST) return;
+    if (f.sequence.empty()) {
+        f.sequence.reserve(BENCH_SEQUENCE_MOST);
+        f.sequence_requests.reserve(BENCH_SEQUENCE_MOST);
+        f.taken = true;
+        f.start = start;
+        f.requests = last;
+        point_into(&f.requests);
+    }
+    f.sequence.push_back(start);
+    f.sequence_requests.push_back(last);
+    point_into(&f.sequence_requests.back());
+}
+
+// Which of the wanted kinds the frame just composed is, judged by what it
+// showed. Each kind keeps the frames that show it as they come: consecutive
+// frames for the title, the fly-in and the run, every hit's and every game
+// over's frame for the two warped kinds.
 void sort_frame(const FrameStart& start) {
     const bool in_run = game.run_start != -1;
     const bool flash = frame_values.flash != 0;
-    if (!frames[FRAME_INTRO].taken && in_run && game.intro >= 0.5f && game.intro < 1.0f) {
-        keep(FRAME_INTRO, start);
-    } else if (!frames[FRAME_IN_RUN].taken && in_run && frame_values.elapsed >= IN_RUN_MS && !flash) {
+    if (in_run && !flash && game.intro >= 0.5f && game.intro < 1.0f) {
+        if (!frames[FRAME_IN_RUN].taken) keep(FRAME_INTRO, start);
+    } else if (in_run && frame_values.elapsed >= IN_RUN_MS && !flash) {
         keep(FRAME_IN_RUN, start);
         steering = false;   // from here the board's holes take their lives
-    } else if (frames[FRAME_IN_RUN].taken && !frames[FRAME_FLASH].taken && in_run && flash &&
-               game.intro >= 1.0f) {
+    } else if (frames[FRAME_IN_RUN].taken && in_run && flash && game.intro >= 1.0f) {
         keep(FRAME_FLASH, start);
-    } else if (frames[FRAME_FLASH].taken && !frames[FRAME_TITLE_FLASH].taken && !in_run && flash &&
-               game.intro == 0.0f && game.last_score != -1) {
+    } else if (frames[FRAME_FLASH].taken && !in_run && flash && game.intro == 0.0f &&
+               game.last_score != -1) {
         keep(FRAME_TITLE_FLASH, start);
-    } else if (frames[FRAME_TITLE_FLASH].taken && !frames[FRAME_TITLE].taken && !in_run && !flash &&
-               game.cooldown == 0.0f && game.shown_last_score == game.last_score) {
-        keep(FRAME_TITLE, start);
+    } else if (frames[FRAME_TITLE_FLASH].taken && !in_run && !flash && game.cooldown == 0.0f &&
+               game.shown_last_score == game.last_score) {
+        if (kept(FRAME_TITLE) < BENCH_SEQUENCE_MOST)
+            keep(FRAME_TITLE, start);
+        else
+            replaying = true;   // the title is kept: more game overs
     }
 }
 
+// Every kind is kept once the title is and enough game overs were played.
 bool all_taken() {
-    for (const BenchFrameRecord& f : frames)
-        if (!f.taken) return false;
-    return true;
+    return kept(FRAME_TITLE) >= BENCH_SEQUENCE_MOST && kept(FRAME_TITLE_FLASH) >= GAME_OVERS;
 }
 
 bool play_session() {
@@ -93,6 +121,7 @@ bool play_session() {
     config.keep_sounds = 0;
     config.pump_hook = [](const HostCallbacks* callbacks) {
         if (steering && game.run_start != -1) sim_autopilot_steer(callbacks);
+        if (replaying && game.run_start == -1) callbacks->on_start();
     };
     headless_configure(&config);
 
@@ -106,6 +135,7 @@ bool play_session() {
     game_list = render_list_create(game.width, game.height);
     game_reset();
     steering = true;
+    replaying = false;
     recording = true;
     for (int n = 0; n < MOST_FRAMES && !all_taken(); ++n) {
         const FrameStart start = take();
@@ -114,9 +144,12 @@ bool play_session() {
     }
     recording = false;
     steering = false;
+    replaying = false;
     backend_use(was);
     // The game's list stays: composing a kept frame again uses it.
-    return all_taken();
+    for (const BenchFrameRecord& f : frames)
+        if (!f.taken) return false;
+    return true;
 }
 
 }  // namespace
@@ -142,16 +175,24 @@ const char* bench_frame_name(int which) {
     return frames[which].name;
 }
 
-void bench_frame_restore(int which) {
-    const FrameStart& s = frames[which].start;
+int bench_frame_sequence_length(int which) {
+    return std::max(kept(which), 1);
+}
+
+void bench_frame_restore(int which, int n) {
+    const BenchFrameRecord& f = frames[which];
+    const FrameStart& s = f.sequence.empty() ? f.start : f.sequence[static_cast<size_t>(n) % f.sequence.size()];
     game = s.state;
     fps_meter = s.meter;
     frame_values = s.values;
     headless_set_frame(s.frame_index);
 }
 
-void bench_frame_queue(RenderList* list, int which) {
-    const FrameRequests& r = frames[which].requests;
+void bench_frame_queue(RenderList* list, int which, int n) {
+    const BenchFrameRecord& f = frames[which];
+    const FrameRequests& r = f.sequence_requests.empty()
+                                 ? f.requests
+                                 : f.sequence_requests[static_cast<size_t>(n) % f.sequence_requests.size()];
     render_list_set_clear(list, r.clear[0], r.clear[1], r.clear[2], r.clear[3]);
     for (const ColoredTriangle& t : r.triangles)
         render_list_triangle(list, t.red, t.green, t.blue, t.alpha, t.x0, t.y0, t.x1, t.y1, t.x2, t.y2);

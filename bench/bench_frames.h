@@ -42,11 +42,18 @@ struct FrameRequests {
     std::vector<std::vector<uint8_t>> texels;
 };
 
+// Up to this many frames of each kind are kept, in the order the session showed
+// them, so that composition goes through consecutive frames in turn.
+constexpr int BENCH_SEQUENCE_MOST = 16;
+
 struct BenchFrameRecord {
     const char* name;
     bool taken;
-    FrameStart start;
+    FrameStart start;          // the first frame of the kind
     FrameRequests requests;
+    // Every kept frame of the kind, the first one included.
+    std::vector<FrameStart> sequence;
+    std::vector<FrameRequests> sequence_requests;
 };
 
 // Plays the session once (later calls return at once). False when a frame
@@ -56,10 +63,14 @@ const BenchFrameRecord& bench_frame(int which);
 // "title", "intro", "in_run", "flash", "title_flash"; known before the session is played.
 const char* bench_frame_name(int which);
 
-// Puts the game back to the start of the frame; game_frame then composes it again.
-void bench_frame_restore(int which);
-// Queues the frame's requests into `list` through the render list's own operations.
-void bench_frame_queue(RenderList* list, int which);
+// Puts the game back to the start of the frame (the n-th of its kind, taken
+// modulo the kept ones); game_frame then composes it again.
+void bench_frame_restore(int which, int n = 0);
+// Frames of the kind kept, at least 1 once the session is played.
+int bench_frame_sequence_length(int which);
+// Queues the frame's requests (the n-th of its kind, modulo the kept ones)
+// into `list` through the render list's own operations.
+void bench_frame_queue(RenderList* list, int which, int n = 0);
 // Texels the frame's texts hold.
 int64_t bench_frame_texels(int which);
 // Pixels a back-end must shade for the frame at BENCH_WIDTH x BENCH_HEIGHT:

@@ -10,24 +10,29 @@
 
 #include "bench/bench_frames.h"
 
-// With repetitions, the fastest one too: on a shared machine the least
-// disturbed run is the closest to what the code itself costs.
-inline benchmark::internal::Benchmark* bench_with_min(benchmark::internal::Benchmark* b) {
-    return b->ComputeStatistics("min", [](const std::vector<double>& v) -> double {
-        return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
-    });
+// With repetitions, the fastest and the slowest too: the figure is the median,
+// printed with its spread, since the machine is shared and noisy.
+inline benchmark::internal::Benchmark* bench_with_spread(benchmark::internal::Benchmark* b) {
+    return b
+        ->ComputeStatistics("min",
+                            [](const std::vector<double>& v) -> double {
+                                return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+                            })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) -> double {
+            return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+        });
 }
 
 // Registers fn as `name` in microseconds.
 inline benchmark::internal::Benchmark* bench_register(const char* name, void (*fn)(benchmark::State&)) {
-    return bench_with_min(benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond));
+    return bench_with_spread(benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond));
 }
 
 // Registers fn(state, frame) as "<what>/<frame name>" in microseconds.
 inline benchmark::internal::Benchmark* bench_register(const char* what, int frame,
                                                       void (*fn)(benchmark::State&, int)) {
     const std::string name = std::string(what) + "/" + bench_frame_name(frame);
-    return bench_with_min(benchmark::RegisterBenchmark(name.c_str(), fn, frame)->Unit(benchmark::kMicrosecond));
+    return bench_with_spread(benchmark::RegisterBenchmark(name.c_str(), fn, frame)->Unit(benchmark::kMicrosecond));
 }
 
 // What a frame holds, beside its figure: triangles, texts, their texels and

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""The benchmark report: reads kooll-bench's Google Benchmark JSON, sets each
-figure beside its floor or its peer and its budget, prints the table and
-writes the report as JSON.
+"""The benchmark report: reads the Google Benchmark JSON of kooll-bench (and of
+kooll-frame-bench's runs, when given), sets each figure beside its floor or its
+peer and its budget, prints the tables and writes the report as JSON. Every
+figure is the median of its repetitions with the spread (min to max) beside
+it; every budget is judged on the median. Exits 1 when a budget is missed or a
+benchmark failed.
 
-    bench_report.py RAW.json REPORT.json
+    bench_report.py RAW.json REPORT.json [FRAME-RAW.json ...]
 """
 import json
 import os
@@ -11,8 +14,12 @@ import platform
 import sys
 
 FRAMES = ["title", "intro", "in_run", "flash", "title_flash"]
-IN_RUN_FLUSH_AIM = 2.0            # flush time over its floor, in-run frame
-SIM_BUDGET = 1000.0               # times faster than real time
+SIZES = ["640x480", "1920x1080"]
+IN_RUN_FLUSH_AIM = 2.0            # flush time over its floor, in-run frame: an aim, not judged
+SIM_BUDGET = 1000.0               # times faster than real time, at least
+# koollglide's whole frame (compose, flush, present through softglide's SDL
+# presenter), wall time, at most.
+GLIDE_FRAME_BUDGET_US = {"640x480": 500.0, "1920x1080": 1500.0}
 
 
 def machine():
@@ -33,115 +40,187 @@ def machine():
                     memory_gib = round(int(line.split()[1]) / (1024 * 1024), 1)
     except OSError:
         pass
+    try:
+        load = [round(x, 2) for x in os.getloadavg()]
+    except OSError:
+        load = None
     return {"cpu": model, "cores": os.cpu_count(), "memory_gib": memory_gib,
-            "system": platform.platform()}
+            "system": platform.platform(), "load_average": load}
 
 
 def to_us(value, unit):
     return value * {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[unit]
 
 
-def read_runs(raw):
-    """name -> {statistic: microseconds, counters...}. With repetitions the
-    aggregates are read (median, mean, min, cv); a single run stands for all."""
-    runs = {}
+COUNTERS = ("triangles", "texts", "texels", "fragments", "heap_blocks", "heap_budget", "heap_regrown",
+            "sequence", "frames", "game_ms", "label")
+
+
+def read_runs(raw, runs):
+    """name -> {median, min, max, mean, cv, [cpu_median], counters}, in
+    microseconds. Benchmarks timed on the wall clock (kooll-sim's child, the
+    whole frames under X) are read by their real time, and for the whole frames
+    the process's processor time beside it; the others by their thread's time."""
     for b in raw["benchmarks"]:
-        name = b.get("run_name", b["name"]).replace("/real_time", "")
-        # In-process benchmarks are timed on their own thread's clock; the
-        # kooll-sim run happens in a child, so its wall time is the one.
-        field = "real_time" if b.get("run_name", b["name"]).endswith("/real_time") else "cpu_time"
+        full = b.get("run_name", b["name"])
+        wall = full.endswith("/real_time")
+        name = full.replace("/process_time", "").replace("/real_time", "")
+        field = "real_time" if wall else "cpu_time"
         entry = runs.setdefault(name, {"counters": {}})
         if b.get("error_occurred"):
             entry["error"] = b.get("error_message", "error")
             continue
         kind = b.get("aggregate_name", "single") if b.get("run_type") == "aggregate" else "single"
-        if kind == "cv":
-            entry["cv"] = b[field]
-            continue
         if kind == "stddev":
             continue
+        if kind == "cv":
+            entry["cv"] = round(b[field], 4)
+            continue
         entry[kind] = to_us(b[field], b["time_unit"])
+        if wall and "process_time" in full and kind in ("median", "single"):
+            entry["cpu_median"] = to_us(b["cpu_time"], b["time_unit"])
         if kind in ("median", "single"):
-            for key, value in b.items():
-                if key in ("triangles", "texts", "texels", "fragments", "heap_blocks", "heap_budget", "heap_regrown",
-                           "frames", "game_ms", "label"):
-                    entry["counters"][key] = value
+            for key in COUNTERS:
+                if key in b:
+                    entry["counters"][key] = b[key]
     for entry in runs.values():
         if "single" in entry:
-            for kind in ("median", "mean", "min"):
+            for kind in ("median", "mean", "min", "max"):
                 entry.setdefault(kind, entry["single"])
     return runs
 
 
-def us(runs, name, statistic):
-    entry = runs.get(name)
-    if not entry or "error" in entry or statistic not in entry:
+def spread(runs, name):
+    """{us, min_us, max_us} of a benchmark, or None."""
+    e = runs.get(name)
+    if not e or "error" in e or "median" not in e:
         return None
-    return entry[statistic]
+    return {"us": e["median"], "min_us": e.get("min"), "max_us": e.get("max")}
+
+
+def med(s):
+    return s["us"] if s else None
 
 
 def ratio(a, b):
     return round(a / b, 3) if a is not None and b else None
 
 
-def figures(runs, statistic):
+class Budgets:
+    """Every budget with its figure's median and spread, and whether it holds."""
+
+    def __init__(self):
+        self.items = []
+
+    def at_most(self, what, s, limit, unit="us"):
+        self._add(what, s, limit, unit, "at most", s is not None and s["us"] <= limit)
+
+    def at_least(self, what, s, limit, unit):
+        self._add(what, s, limit, unit, "at least", s is not None and s["us"] >= limit)
+
+    def _add(self, what, s, limit, unit, sense, held):
+        self.items.append({"budget": what, "median": s["us"] if s else None,
+                           "min": s["min_us"] if s else None, "max": s["max_us"] if s else None,
+                           "unit": unit, "limit": f"{sense} {limit}", "held": bool(held)})
+
+    def missed(self):
+        return [b for b in self.items if not b["held"]]
+
+
+def figures(runs, budgets):
     out = {}
     compose = {}
     for f in FRAMES:
-        t = us(runs, "compose/" + f, statistic)
-        floor = us(runs, "compose_floor/" + f, statistic)
+        s = spread(runs, "compose/" + f)
+        floor = spread(runs, "compose_floor/" + f)
         c = runs.get("compose/" + f, {}).get("counters", {})
-        compose[f] = {"us": t, "min_us": us(runs, "compose/" + f, "min"), "floor_us": floor,
-                      "over_floor": ratio(t, floor),
+        compose[f] = {**(s or {}), "floor": floor, "over_floor": ratio(med(s), med(floor)),
+                      "frames_in_turn": c.get("sequence"),
                       "triangles": c.get("triangles"), "texts": c.get("texts"), "texels": c.get("texels"),
                       "heap_blocks": c.get("heap_blocks"), "heap_budget": c.get("heap_budget")}
     out["compose"] = compose
-    out["warp"] = {f: {"us": us(runs, "warp/" + f, statistic), "min_us": us(runs, "warp/" + f, "min")}
-                   for f in ("title", "in_run")}
-    out["text"] = {
-        "text": runs.get("render_list_text", {}).get("counters", {}).get("label"),
-        "render_list_text_us": us(runs, "render_list_text", statistic),
-        "font_render_rgba_us": us(runs, "font_render_rgba", statistic),
-        "texels": runs.get("render_list_text", {}).get("counters", {}).get("texels"),
-        "heap_blocks": runs.get("render_list_text", {}).get("counters", {}).get("heap_blocks"),
-    }
+    warp = {}
+    for f in ("title", "in_run"):
+        s, floor = spread(runs, "warp/" + f), spread(runs, "warp_copy/" + f)
+        warp[f] = {**(s or {}), "floor": floor, "over_floor": ratio(med(s), med(floor)),
+                   "warp_alone_us": round(med(s) - med(floor), 3) if s and floor else None}
+    out["warp"] = warp
+    t = runs.get("render_list_text", {}).get("counters", {})
+    out["text"] = {"text": t.get("label"), "render_list_text": spread(runs, "render_list_text"),
+                   "font_render_rgba": spread(runs, "font_render_rgba"), "texels": t.get("texels"),
+                   "heap_blocks": t.get("heap_blocks")}
     for device, floor_name in (("gl_flush", "gl_floor"), ("glide_flush", "glide_floor")):
-        floor = us(runs, floor_name, statistic)
-        per = {"floor_us": floor}
+        floor = spread(runs, floor_name)
+        per = {"floor": floor}
         for f in FRAMES:
-            t = us(runs, device + "/" + f, statistic)
+            s = spread(runs, device + "/" + f)
             c = runs.get(device + "/" + f, {}).get("counters", {})
             fragments = c.get("fragments")
-            # What each shaded pixel costs beyond the bare clear.
-            per_fragment = (round((t - floor) * 1000.0 / fragments, 3)
-                            if t is not None and floor is not None and fragments else None)
-            per[f] = {"us": t, "over_floor": ratio(t, floor), "heap_blocks": c.get("heap_blocks"),
+            # What each shaded pixel costs beyond the floor.
+            per_fragment = (round((med(s) - med(floor)) * 1000.0 / fragments, 3)
+                            if s and floor and fragments else None)
+            per[f] = {**(s or {}), "over_floor": ratio(med(s), med(floor)), "heap_blocks": c.get("heap_blocks"),
                       "heap_budget": c.get("heap_budget"), "fragments": fragments,
                       "ns_per_fragment_over_floor": per_fragment}
         per["in_run_aim"] = IN_RUN_FLUSH_AIM
-        per["in_run_within_aim"] = (per["in_run"]["over_floor"] or 1e9) < IN_RUN_FLUSH_AIM
         out[device] = per
-    peer = {"llvmpipe_floor_us": us(runs, "gl_finish_floor", statistic),
-            "softglide_floor_us": us(runs, "glide_floor", statistic)}
+    peer = {"llvmpipe_floor": spread(runs, "gl_finish_floor"), "softglide_floor": spread(runs, "glide_floor")}
     for f in FRAMES:
-        soft = us(runs, "glide_flush/" + f, statistic)
-        llvm = us(runs, "gl_finish/" + f, statistic)
-        peer[f] = {"softglide_us": soft, "llvmpipe_us": llvm, "softglide_over_llvmpipe": ratio(soft, llvm),
-                   "at_least_as_fast": soft is not None and llvm is not None and soft <= llvm}
+        soft, llvm = spread(runs, "glide_flush/" + f), spread(runs, "gl_finish/" + f)
+        peer[f] = {"softglide": soft, "llvmpipe": llvm, "softglide_over_llvmpipe": ratio(med(soft), med(llvm))}
+        # At least as fast as its peer: the ratio of the medians at most 1.
+        r = ratio(med(soft), med(llvm))
+        budgets.at_most(f"softglide over llvmpipe, {f}", {"us": r, "min_us": None, "max_us": None} if r else None,
+                        1.0, "ratio")
     out["softglide_vs_llvmpipe"] = peer
     sim = runs.get("kooll_sim_course", {})
-    wall = us(runs, "kooll_sim_course", statistic)
+    s = spread(runs, "kooll_sim_course")
     frames = sim.get("counters", {}).get("frames")
     game_ms = sim.get("counters", {}).get("game_ms")
-    speed = round(game_ms * 1000.0 / wall, 1) if wall and game_ms else None
-    fastest = us(runs, "kooll_sim_course", "min")
-    best = round(game_ms * 1000.0 / fastest, 1) if fastest and game_ms else None
-    out["kooll_sim"] = {"wall_ms": round(wall / 1000.0, 2) if wall else None, "frames": frames,
-                        "game_ms": game_ms,
-                        "frames_per_second": round(frames * 1e6 / wall) if wall and frames else None,
-                        "times_real_time": speed, "times_real_time_fastest_run": best,
-                        "budget_times_real_time": SIM_BUDGET,
-                        "within_budget": best is not None and best >= SIM_BUDGET}
+    speed = None
+    if s and game_ms:
+        # Times real time: the fastest run is the highest figure.
+        speed = {"us": round(game_ms * 1000.0 / s["us"], 1), "min_us": round(game_ms * 1000.0 / s["max_us"], 1),
+                 "max_us": round(game_ms * 1000.0 / s["min_us"], 1)}
+    out["kooll_sim"] = {"wall_ms": round(s["us"] / 1000.0, 2) if s else None,
+                        "wall_ms_min": round(s["min_us"] / 1000.0, 2) if s else None,
+                        "wall_ms_max": round(s["max_us"] / 1000.0, 2) if s else None,
+                        "frames": frames, "game_ms": game_ms,
+                        "frames_per_second": round(frames * 1e6 / s["us"]) if s and frames else None,
+                        "times_real_time": speed, "budget_times_real_time": SIM_BUDGET}
+    budgets.at_least("kooll-sim, times real time", speed, SIM_BUDGET, "x")
+    out["whole_frames"] = whole_frames(runs, budgets)
+    return out
+
+
+def whole_frames(runs, budgets):
+    """The frames of kooll-frame-bench: per program and window size, the floor
+    (an empty list) and each frame, wall time with its spread, and the cores
+    (the process's processor time over the wall time)."""
+    programs = {"koollglide": "glide_frame"}
+    for name in sorted(runs):
+        head = name.split("/")[0]
+        if head.startswith("gl_frame") and not head.endswith("_floor"):
+            programs["koollwgl, llvmpipe " + ("default threads" if head == "gl_frame" else
+                                              head[len("gl_frame_threads"):] + " thread(s)")] = head
+    out = {}
+    for program, head in programs.items():
+        if not any(n.startswith(head + "/") for n in runs):
+            continue
+        per = {}
+        for size in SIZES:
+            floor = spread(runs, f"{head}_floor/{size}")
+            entry = {"floor": floor}
+            for f in FRAMES:
+                name = f"{head}/{size}/{f}"
+                s = spread(runs, name)
+                cpu = runs.get(name, {}).get("cpu_median")
+                entry[f] = {**(s or {}), "over_floor": ratio(med(s), med(floor)),
+                            "cores": round(cpu / s["us"], 2) if s and cpu else None}
+                if head == "glide_frame":
+                    budgets.at_most(f"koollglide whole frame, {size}, {f}", s, GLIDE_FRAME_BUDGET_US[size])
+            per[size] = entry
+        out[program] = {"benchmark": head, "sizes": per}
     return out
 
 
@@ -149,75 +228,107 @@ def fmt(value, digits=1):
     return "-" if value is None else f"{value:.{digits}f}"
 
 
-def print_table(fig, statistic):
-    print(f"\nKooll benchmark figures ({statistic} of the repetitions, one core; budgets judged on the fastest)")
-    # The plain formulas compose a frame in well under 1% of a 60 Hz frame: no
-    # budget of its own; what a player pays is the whole frame.
-    print("\nComposition of one frame, against writing its triangles and texels")
-    print(f"  {'frame':12} {'us':>8} {'min us':>7} {'floor us':>9} {'x floor':>8} {'tris':>5} {'texels':>7} {'heap':>5}")
+def sp(s, digits=1):
+    """A figure as 'median (min to max)'."""
+    if not s:
+        return "-"
+    return f"{fmt(s['us'], digits)} ({fmt(s.get('min_us'), digits)} to {fmt(s.get('max_us'), digits)})"
+
+
+def print_table(fig, budgets, repetitions):
+    print(f"\nKooll benchmark figures: median of {repetitions} repetitions (min to max), us unless marked")
+    print("\nComposition of one frame, the kind's frames of the session in turn, against writing their records")
+    print(f"  {'frame':12} {'us':>24} {'floor us':>22} {'x floor':>8} {'frames':>6} {'tris':>5} {'texels':>7} {'heap':>5}")
     for f in FRAMES:
         c = fig["compose"][f]
-        print(f"  {f:12} {fmt(c['us']):>8} {fmt(c['min_us']):>7} {fmt(c['floor_us']):>9} {fmt(c['over_floor'], 2):>8} "
-              f"{int(c['triangles'] or 0):5d} {int(c['texels'] or 0):7d} "
+        print(f"  {f:12} {sp(c):>24} {sp(c['floor'], 2):>22} {fmt(c['over_floor'], 2):>8} "
+              f"{int(c['frames_in_turn'] or 0):6d} {int(c['triangles'] or 0):5d} {int(c['texels'] or 0):7d} "
               f"{int(c['heap_blocks'] or 0):2d}/{int(c['heap_budget'] or 0):<2d}")
-    w = fig["warp"]
-    print(f"  of which the hit warp alone: title {fmt(w['title']['us'])} us, in-run {fmt(w['in_run']['us'])} us")
+    for f in ("title", "in_run"):
+        w = fig["warp"][f]
+        print(f"  the hit warp, {f}: {sp(w)} with its copy, floor (the copy alone) {sp(w['floor'], 2)}: "
+              f"the warp {fmt(w['warp_alone_us'], 2)} us")
     t = fig["text"]
-    print(f"\nText \"{t['text']}\": render_list_text {fmt(t['render_list_text_us'], 2)} us, "
-          f"font_render_rgba {fmt(t['font_render_rgba_us'], 2)} us, heap blocks {int(t['heap_blocks'] or 0)}")
-    for device, title in (("gl_flush", "OpenGL flush on OSMesa, llvmpipe on one thread (LP_NUM_THREADS=0); floor: clear and read"),
-                          ("glide_flush", "Glide flush on softglide's off-screen device, no 60 Hz wait; floor: clear and swap")):
+    print(f"\nText \"{t['text']}\": render_list_text {sp(t['render_list_text'], 2)} us, "
+          f"font_render_rgba {sp(t['font_render_rgba'], 2)} us, heap blocks {int(t['heap_blocks'] or 0)}")
+    for device, title in (("gl_flush", "OpenGL flush on OSMesa, llvmpipe on one thread (LP_NUM_THREADS=0); "
+                                       "floor: clear and read"),
+                          ("glide_flush", "Glide flush on softglide's off-screen device, no 60 Hz wait; "
+                                          "floor: the flush of an empty list (clear, atlas, swap)")):
         d = fig[device]
-        print(f"\n{title}: floor {fmt(d['floor_us'])} us")
+        print(f"\n{title}: floor {sp(d['floor'])} us")
         for f in FRAMES:
             e = d[f]
-            print(f"  {f:12} {fmt(e['us']):>8} us {fmt(e['over_floor'], 2):>7} x floor   heap "
+            print(f"  {f:12} {sp(e):>26} us {fmt(e['over_floor'], 2):>6} x floor   heap "
                   f"{int(e['heap_blocks'] or 0)}/{int(e['heap_budget'] or 0)}   "
                   f"{int(e['fragments'] or 0):7d} pixels shaded, {fmt(e['ns_per_fragment_over_floor'], 2)} ns each")
-        print(f"  in-run frame over its floor: {fmt(d['in_run']['over_floor'], 2)} (aim below {IN_RUN_FLUSH_AIM})")
+        print(f"  in-run frame over its floor: {fmt(d['in_run']['over_floor'], 2)} "
+              f"(aim below {IN_RUN_FLUSH_AIM}, not judged: see BENCHMARKS.md)")
     p = fig["softglide_vs_llvmpipe"]
     print("\nsoftglide against llvmpipe (one thread, drawn and finished, no read-back)")
     for f in FRAMES:
         e = p[f]
-        print(f"  {f:12} softglide {fmt(e['softglide_us']):>8} us  llvmpipe {fmt(e['llvmpipe_us']):>8} us  "
-              f"ratio {fmt(e['softglide_over_llvmpipe'], 3)}  {'ok' if e['at_least_as_fast'] else 'SLOWER'}")
+        print(f"  {f:12} softglide {sp(e['softglide']):>24}  llvmpipe {sp(e['llvmpipe']):>26}  "
+              f"ratio {fmt(e['softglide_over_llvmpipe'], 3)}")
     s = fig["kooll_sim"]
-    print(f"\nkooll-sim --fps 60 --autopilot, the whole course: {s['frames']:.0f} frames of {s['game_ms']:.0f} ms "
-          f"in {fmt(s['wall_ms'])} ms: {s['frames_per_second']} frames/s, {fmt(s['times_real_time'])}x real time "
-          f"(fastest run {fmt(s['times_real_time_fastest_run'])}x) "
-          f"(budget {SIM_BUDGET:.0f}x) {'ok' if s['within_budget'] else 'UNDER'}"
-          if s["wall_ms"] else "\nkooll-sim: no figure")
+    if s["wall_ms"]:
+        print(f"\nkooll-sim --fps 60 --autopilot, the whole course: {s['frames']:.0f} frames of {s['game_ms']:.0f} ms "
+              f"in {fmt(s['wall_ms'])} ms ({fmt(s['wall_ms_min'])} to {fmt(s['wall_ms_max'])}): "
+              f"{s['frames_per_second']} frames/s, {sp(s['times_real_time'])} x real time")
+    for program, w in fig["whole_frames"].items():
+        print(f"\nWhole frames of {program} in an SDL window under Xvfb (compose, flush, present; unpaced): "
+              f"wall us, cores")
+        for size, entry in w["sizes"].items():
+            print(f"  {size:10} empty list {sp(entry['floor'])}")
+            for f in FRAMES:
+                e = entry[f]
+                print(f"  {'':10} {f:12} {sp(e):>28} {fmt(e['over_floor'], 2):>6} x floor  {fmt(e['cores'], 2)} cores")
+    print("\nBudgets, judged on the median")
+    for b in budgets.items:
+        spread_text = f" ({fmt(b['min'])} to {fmt(b['max'])})" if b["min"] is not None else ""
+        print(f"  {b['budget']:45} {fmt(b['median'], 3 if b['unit'] == 'ratio' else 1):>9}{spread_text:24} "
+              f"{b['unit']:5} {b['limit']:14} {'ok' if b['held'] else 'MISSED'}")
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
-    with open(sys.argv[1]) as f:
-        raw = json.load(f)
-    runs = read_runs(raw)
-    statistic = "median"
-    fig = figures(runs, statistic)
+    runs = {}
+    raws = [sys.argv[1]] + sys.argv[3:]
+    contexts = []
+    repetitions = 0
+    for path in raws:
+        with open(path) as f:
+            raw = json.load(f)
+        read_runs(raw, runs)
+        contexts.append(raw.get("context", {}))
+        repetitions = max([repetitions] + [b.get("repetitions", 1) for b in raw.get("benchmarks", [])])
+    budgets = Budgets()
+    fig = figures(runs, budgets)
     errors = {name: e["error"] for name, e in runs.items() if "error" in e}
     report = {
         "machine": machine(),
         "command": "make bench",
-        "settings": {"picture": "640x480", "statistic": statistic,
-                     "repetitions": max([b.get("repetitions", 1) for b in raw.get("benchmarks", [])] or [0]),
-                     "LP_NUM_THREADS": "0", "SOFTGLIDE_NO_VSYNC": "1"},
-        "context": raw.get("context", {}),
+        "settings": {"picture": "640x480 (whole frames: the window sizes)", "statistic": "median",
+                     "repetitions": repetitions, "kooll-bench": {"LP_NUM_THREADS": "0", "SOFTGLIDE_NO_VSYNC": "1"}},
+        "context": contexts[0],
         "figures": fig,
+        "budgets": budgets.items,
         "errors": errors,
         "benchmarks": {name: {k: v for k, v in e.items()} for name, e in sorted(runs.items())},
     }
     with open(sys.argv[2], "w") as f:
         json.dump(report, f, indent=2, sort_keys=False)
         f.write("\n")
-    print_table(fig, statistic)
+    print_table(fig, budgets, repetitions)
     for name, error in errors.items():
         print(f"error in {name}: {error}")
+    missed = budgets.missed()
+    if missed:
+        print(f"\n{len(missed)} budget(s) MISSED: " + "; ".join(b["budget"] for b in missed))
     print(f"\nreport: {sys.argv[2]}")
-    return 1 if errors else 0
+    return 1 if errors or missed else 0
 
 
 if __name__ == "__main__":

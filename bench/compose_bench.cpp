@@ -18,19 +18,27 @@
 namespace {
 
 // Each text costs two blocks a frame, the rasterized one and the list's copy;
-// the triangle array is only regrown by a frame larger than any before.
+// the triangle array is only regrown by a frame larger than any before. Every
+// kept frame of the kind is checked; the counters show the first.
 void check_heap(benchmark::State& state, int which) {
-    const int32_t texts = static_cast<int32_t>(bench_frame(which).requests.images.size());
-    bench_frame_restore(which);
-    heap_count_begin();
-    game_frame(&game_callbacks);
-    const HeapCount seen = heap_count_end();
-    state.counters["heap_blocks"] = static_cast<double>(seen.blocks);
-    state.counters["heap_regrown"] = static_cast<double>(seen.regrown);
-    state.counters["heap_budget"] = 2.0 * texts;
-    if (seen.blocks != 2 * texts || seen.regrown != 0) {
-        bench_fail("a composed frame asked for more heap blocks than its texts");
-        state.SkipWithError("heap blocks over budget");
+    const BenchFrameRecord& f = bench_frame(which);
+    for (int n = bench_frame_sequence_length(which) - 1; n >= 0; --n) {
+        const int32_t texts = static_cast<int32_t>(
+            f.sequence_requests.empty() ? f.requests.images.size() : f.sequence_requests[n].images.size());
+        bench_frame_restore(which, n);
+        heap_count_begin();
+        game_frame(&game_callbacks);
+        const HeapCount seen = heap_count_end();
+        state.counters["heap_blocks"] = static_cast<double>(seen.blocks);
+        state.counters["heap_regrown"] = static_cast<double>(seen.regrown);
+        state.counters["heap_budget"] = 2.0 * texts;
+        if (seen.blocks != 2 * texts || seen.regrown != 0) {
+            std::fprintf(stderr, "kooll-bench: %s frame %d of its kind: %lld heap blocks, %lld regrown, %d texts\n",
+                         f.name, n, static_cast<long long>(seen.blocks), static_cast<long long>(seen.regrown), texts);
+            bench_fail("a composed frame asked for more heap blocks than its texts");
+            state.SkipWithError("heap blocks over budget");
+            return;
+        }
     }
 }
 
@@ -40,12 +48,17 @@ void BM_Compose(benchmark::State& state, int which) {
         return;
     }
     backend_use(&bench_empty_backend);
+    // The kind's frames in the order the session showed them, one an iteration.
+    const int length = bench_frame_sequence_length(which);
+    int n = 0;
     for (auto _ : state) {
-        bench_frame_restore(which);
+        bench_frame_restore(which, n);
         game_frame(&game_callbacks);
         benchmark::ClobberMemory();
+        n = n + 1 == length ? 0 : n + 1;
     }
     bench_frame_counters(state, which);
+    state.counters["sequence"] = length;
     check_heap(state, which);
 }
 
@@ -57,16 +70,22 @@ void BM_ComposeFloor(benchmark::State& state, int which) {
         return;
     }
     backend_use(&bench_empty_backend);
+    const int length = bench_frame_sequence_length(which);
+    int n = 0;
     for (auto _ : state) {
-        bench_frame_queue(game_list, which);
+        bench_frame_queue(game_list, which, n);
         backend_flush(game_list);
         benchmark::ClobberMemory();
+        n = n + 1 == length ? 0 : n + 1;
     }
     bench_frame_counters(state, which);
+    state.counters["sequence"] = length;
 }
 
-// The hit warp alone, over a frame's own triangles as they were queued.
-void BM_Warp(benchmark::State& state, int which) {
+// The hit warp over a frame's own triangles as they were queued, each
+// iteration on a fresh copy (the copy is timed too, and alone as the floor
+// warp_copy: timer pauses would cost more than the in-run warp).
+void warp_frame(benchmark::State& state, int which, bool warp) {
     if (!bench_frames_ready()) {
         state.SkipWithError("no frames");
         return;
@@ -77,15 +96,22 @@ void BM_Warp(benchmark::State& state, int which) {
     for (const ColoredTriangle& t : triangles)   // room for them all
         render_list_triangle(game_list, t.red, t.green, t.blue, t.alpha, t.x0, t.y0, t.x1, t.y1, t.x2, t.y2);
     for (auto _ : state) {
-        state.PauseTiming();
         std::memcpy(game_list->triangles, triangles.data(), sizeof(ColoredTriangle) * triangles.size());
         game_list->triangle_count = count;
-        state.ResumeTiming();
-        render_list_warp(game_list);
+        benchmark::ClobberMemory();
+        if (warp) render_list_warp(game_list);
         benchmark::ClobberMemory();
     }
     backend_flush(game_list);
     state.counters["triangles"] = count;
+}
+
+void BM_Warp(benchmark::State& state, int which) {
+    warp_frame(state, which, true);
+}
+
+void BM_WarpCopy(benchmark::State& state, int which) {
+    warp_frame(state, which, false);
 }
 
 // The longest text of the title screen.
@@ -147,6 +173,8 @@ void compose_bench_register() {
         bench_register("compose_floor", i, BM_ComposeFloor);
     bench_register("warp", FRAME_TITLE, BM_Warp);
     bench_register("warp", FRAME_IN_RUN, BM_Warp);
+    bench_register("warp_copy", FRAME_TITLE, BM_WarpCopy);
+    bench_register("warp_copy", FRAME_IN_RUN, BM_WarpCopy);
     bench_register("render_list_text", BM_RenderListText);
     bench_register("font_render_rgba", BM_FontRenderRgba);
 }

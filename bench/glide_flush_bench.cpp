@@ -1,5 +1,7 @@
 // The Glide flush of the suite's frames on softglide's off-screen device (no
-// window, no 60 Hz wait), against its bare clear-and-swap as the floor.
+// window, no 60 Hz wait), against the flush of an empty list as the floor:
+// what every frame pays whatever it shows (the clear, the atlas made and
+// downloaded, the swap).
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_frames.h"
@@ -35,7 +37,7 @@ bool ready(benchmark::State& state) {
 
 // One staging block of exactly 131,072 bytes a flush, texts or not.
 void check_heap(benchmark::State& state, RenderList* list, int which) {
-    bench_frame_queue(list, which);
+    if (which >= 0) bench_frame_queue(list, which);
     heap_count_begin();
     backend_flush(list);
     const HeapCount seen = heap_count_end();
@@ -63,19 +65,25 @@ void BM_GlideFlush(benchmark::State& state, int which) {
     backend_use(&bench_empty_backend);
 }
 
-void BM_GlideClearAndSwap(benchmark::State& state) {
+// An empty list with the in-run frame's clear colour.
+void BM_GlideEmptyFlush(benchmark::State& state) {
     if (!ready(state)) return;
+    RenderList* list = render_list_create(BENCH_WIDTH, BENCH_HEIGHT);
+    const float* c = bench_frame(FRAME_IN_RUN).requests.clear;
     for (auto _ : state) {
-        grBufferClear(0xFF000000u, 0, 0xFFFF);
+        render_list_set_clear(list, c[0], c[1], c[2], c[3]);
+        backend_flush(list);
         grBufferSwap(1);
     }
+    check_heap(state, list, -1);
+    render_list_destroy(list);
     backend_use(&bench_empty_backend);
 }
 
 }  // namespace
 
 void glide_flush_bench_register() {
-    bench_register("glide_floor", BM_GlideClearAndSwap);
+    bench_register("glide_floor", BM_GlideEmptyFlush);
     for (int i = 0; i < BENCH_FRAME_COUNT; ++i)
         bench_register("glide_flush", i, BM_GlideFlush);
 }

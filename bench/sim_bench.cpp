@@ -83,7 +83,7 @@ void BM_KoollSimCourse(benchmark::State& state) {
 }  // namespace
 
 void sim_bench_register() {
-    bench_with_min(benchmark::RegisterBenchmark("kooll_sim_course", BM_KoollSimCourse))
+    bench_with_spread(benchmark::RegisterBenchmark("kooll_sim_course", BM_KoollSimCourse))
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 }
