@@ -162,6 +162,9 @@ scenario_toggle() {
     check "Alt+Enter again: the configured window" native_wait_geometry "100 100 640 480" 15
     sleep 0.5
     check "back in the window: the prompt at its bottom" native_wait_white "$win" "$work/back.png" 160x40+240+420 15
+    # Kept beside the test for a look: toggle_<renderer>_{window,full,back}.png.
+    local shot
+    for shot in window full back; do cp "$work/$shot.png" "toggle_${renderer}_$shot.png" 2>/dev/null; done
     xdotool key --window "$win" Escape 2>/dev/null
     e2e_wait_exit "$pid" 20
     check "status 0" [ "$exit_status" = 0 ]
