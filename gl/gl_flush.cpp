@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "draw/draw_alloc.h"
 #include "draw/render_list.h"
 #include "gl/flush_pack.h"
 
@@ -22,21 +21,6 @@ void (*backend_gl_atlas_hook)() = nullptr;
 
 namespace {
 
-struct TriangleVertex {   // 12 bytes
-    uint8_t rgba[4];
-    float x, y;
-};
-
-struct ImageVertex {      // 20 bytes
-    uint8_t rgba[4];
-    float x, y;
-    float s, t;
-};
-
-static_assert(sizeof(TriangleVertex) == 12 && offsetof(TriangleVertex, x) == 4);
-static_assert(sizeof(ImageVertex) == 20 && offsetof(ImageVertex, x) == 4 &&
-              offsetof(ImageVertex, s) == 12);
-
 // The largest power of two the implementation takes as a texture side.
 int32_t atlas_limit() {
     GLint largest = 0;
@@ -45,91 +29,48 @@ int32_t atlas_limit() {
 }
 
 void draw_triangles(RenderList* list) {
-    int32_t n = list->triangle_count > 0 ? list->triangle_count : 0;
-    TriangleVertex* block =
-        static_cast<TriangleVertex*>(draw_malloc(static_cast<size_t>(n) * 3 * sizeof(TriangleVertex)));
-    TriangleVertex* v = block;
-    for (int32_t i = 0; i < n; ++i) {
-        const ColoredTriangle& t = list->triangles[i];
-        uint8_t r = backend_colour_byte(t.red), g = backend_colour_byte(t.green), b = backend_colour_byte(t.blue),
-                a = backend_colour_byte(t.alpha);
-        *v++ = TriangleVertex{{r, g, b, a}, t.x0, t.y0};
-        *v++ = TriangleVertex{{r, g, b, a}, t.x1, t.y1};
-        *v++ = TriangleVertex{{r, g, b, a}, t.x2, t.y2};
-    }
+    int32_t count = 0;
+    FlushTriangleVertex* block = backend_triangle_vertices(list, &count);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, sizeof(TriangleVertex), &block->x);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(TriangleVertex), block->rgba);
-    glDrawArrays(GL_TRIANGLES, 0, 3 * n);
+    glVertexPointer(2, GL_FLOAT, sizeof(FlushTriangleVertex), &block->x);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(FlushTriangleVertex), block->rgba);
+    glDrawArrays(GL_TRIANGLES, 0, count);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     std::free(block);
     list->triangle_count = 0;
 }
 
+void upload_text(int32_t row, const TextImage& image) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image.pixels);
+}
+
 void draw_images(RenderList* list) {
-    int32_t m = list->image_count > 0 ? list->image_count : 0;
-    int32_t limit = atlas_limit();
-
-    int32_t widest = 0, rows = 0;
-    for (int32_t i = 0; i < m; ++i) {
-        const TextImage& image = list->images[i];
-        if (backend_atlas_take(image, limit, &rows) && image.width > widest) widest = image.width;
-    }
-    int32_t atlas_w = backend_power_of_two_above(widest);
-    int32_t atlas_h = backend_power_of_two_above(rows);
-
+    const FlushAtlas atlas = backend_atlas_measure(list, atlas_limit());
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, atlas_w, atlas_h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, atlas.width, atlas.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-    ImageVertex* block =
-        static_cast<ImageVertex*>(draw_malloc(static_cast<size_t>(m) * 6 * sizeof(ImageVertex)));
-    ImageVertex* v = block;
-    int32_t row = 0;
-    for (int32_t i = 0; i < m; ++i) {
-        TextImage& image = list->images[i];
-        int32_t start = row;
-        bool placed = backend_atlas_take(image, limit, &row);
-        // An empty text has no texels to send.
-        if (placed && image.width > 0 && image.height > 0 && image.pixels) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, start, image.width, image.height, GL_RGBA,
-                            GL_UNSIGNED_BYTE, image.pixels);
-        }
-        std::free(image.pixels);   // the list's copy; texts left out are freed all the same
-        image.pixels = nullptr;
-        if (!placed) continue;
-
-        uint8_t a = backend_colour_byte(image.alpha);
-        float s1 = static_cast<float>(static_cast<double>(image.width) / atlas_w);
-        float t0 = static_cast<float>(static_cast<double>(start) / atlas_h);
-        float t1 = static_cast<float>(static_cast<double>(start + image.height) / atlas_h);
-        float left = image.x, right = image.x + image.w;
-        float top = image.y, bottom = image.y + image.h;
-        // (top-left, top-right, bottom-left) and (top-right, bottom-left, bottom-right)
-        *v++ = ImageVertex{{255, 255, 255, a}, left, top, 0.0f, t0};
-        *v++ = ImageVertex{{255, 255, 255, a}, right, top, s1, t0};
-        *v++ = ImageVertex{{255, 255, 255, a}, left, bottom, 0.0f, t1};
-        *v++ = ImageVertex{{255, 255, 255, a}, right, top, s1, t0};
-        *v++ = ImageVertex{{255, 255, 255, a}, left, bottom, 0.0f, t1};
-        *v++ = ImageVertex{{255, 255, 255, a}, right, bottom, s1, t1};
-    }
+    int32_t count = 0;
+    FlushImageVertex* block = backend_atlas_fill(list, atlas, upload_text, &count);
     if (backend_gl_atlas_hook) backend_gl_atlas_hook();
 
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnable(GL_TEXTURE_2D);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(ImageVertex), block->rgba);
-    glVertexPointer(2, GL_FLOAT, sizeof(ImageVertex), &block->x);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(ImageVertex), &block->s);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v - block));
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(FlushImageVertex), block->rgba);
+    glVertexPointer(2, GL_FLOAT, sizeof(FlushImageVertex), &block->x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(FlushImageVertex), &block->s);
+    glDrawArrays(GL_TRIANGLES, 0, count);
     glDisable(GL_TEXTURE_2D);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);

@@ -10,26 +10,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "draw/draw_alloc.h"
 #include "draw/render_list.h"
 #include "gl/flush_pack.h"
 
 namespace {
-
-struct TriangleVertex {   // 12 bytes, as the OpenGL 1.1 flush sends them
-    uint8_t rgba[4];
-    float x, y;
-};
-
-struct ImageVertex {      // 20 bytes
-    uint8_t rgba[4];
-    float x, y;
-    float s, t;
-};
-
-static_assert(sizeof(TriangleVertex) == 12 && offsetof(TriangleVertex, x) == 4);
-static_assert(sizeof(ImageVertex) == 20 && offsetof(ImageVertex, x) == 4 &&
-              offsetof(ImageVertex, s) == 12);
 
 // The list is in device coordinates already, as with OpenGL 1.1's identity
 // matrices; texels are modulated by the vertex colour like GL_MODULATE.
@@ -116,93 +100,55 @@ GLuint link(const char* vertex_source, const char* fragment_source, bool texture
 }
 
 void draw_triangles(RenderList* list) {
-    int32_t n = list->triangle_count > 0 ? list->triangle_count : 0;
-    list->triangle_count = 0;
-    if (n == 0) return;
-    size_t bytes = static_cast<size_t>(n) * 3 * sizeof(TriangleVertex);
-    TriangleVertex* block = static_cast<TriangleVertex*>(draw_malloc(bytes));
-    TriangleVertex* v = block;
-    for (int32_t i = 0; i < n; ++i) {
-        const ColoredTriangle& t = list->triangles[i];
-        uint8_t r = backend_colour_byte(t.red), g = backend_colour_byte(t.green),
-                b = backend_colour_byte(t.blue), a = backend_colour_byte(t.alpha);
-        *v++ = TriangleVertex{{r, g, b, a}, t.x0, t.y0};
-        *v++ = TriangleVertex{{r, g, b, a}, t.x1, t.y1};
-        *v++ = TriangleVertex{{r, g, b, a}, t.x2, t.y2};
+    if (list->triangle_count <= 0) {
+        list->triangle_count = 0;
+        return;
     }
+    int32_t count = 0;
+    FlushTriangleVertex* block = backend_triangle_vertices(list, &count);
+    list->triangle_count = 0;
+    size_t bytes = static_cast<size_t>(count) * sizeof(FlushTriangleVertex);
     glUseProgram(webgl.triangles);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), block, GL_STREAM_DRAW);
     glEnableVertexAttribArray(POSITION);
     glEnableVertexAttribArray(COLOUR);
-    glVertexAttribPointer(POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(TriangleVertex),
-                          reinterpret_cast<const void*>(offsetof(TriangleVertex, x)));
-    glVertexAttribPointer(COLOUR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(TriangleVertex),
-                          reinterpret_cast<const void*>(offsetof(TriangleVertex, rgba)));
-    glDrawArrays(GL_TRIANGLES, 0, 3 * n);
+    glVertexAttribPointer(POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(FlushTriangleVertex),
+                          reinterpret_cast<const void*>(offsetof(FlushTriangleVertex, x)));
+    glVertexAttribPointer(COLOUR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(FlushTriangleVertex),
+                          reinterpret_cast<const void*>(offsetof(FlushTriangleVertex, rgba)));
+    glDrawArrays(GL_TRIANGLES, 0, count);
     glDisableVertexAttribArray(COLOUR);
     glDisableVertexAttribArray(POSITION);
     std::free(block);
 }
 
+void upload_text(int32_t row, const TextImage& image) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image.pixels);
+}
+
 void draw_images(RenderList* list) {
-    int32_t m = list->image_count > 0 ? list->image_count : 0;
-    int32_t limit = webgl.atlas_limit;
-
-    int32_t widest = 0, rows = 0;
-    for (int32_t i = 0; i < m; ++i) {
-        const TextImage& image = list->images[i];
-        if (backend_atlas_take(image, limit, &rows) && image.width > widest) widest = image.width;
-    }
-    int32_t atlas_w = backend_power_of_two_above(widest);
-    int32_t atlas_h = backend_power_of_two_above(rows);
-
+    const FlushAtlas atlas = backend_atlas_measure(list, webgl.atlas_limit);
     glBindTexture(GL_TEXTURE_2D, webgl.atlas);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, atlas_w, atlas_h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, atlas.width, atlas.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    int32_t count = 0;
+    FlushImageVertex* block = backend_atlas_fill(list, atlas, upload_text, &count);
 
-    ImageVertex* block =
-        static_cast<ImageVertex*>(draw_malloc(static_cast<size_t>(m) * 6 * sizeof(ImageVertex)));
-    ImageVertex* v = block;
-    int32_t row = 0;
-    for (int32_t i = 0; i < m; ++i) {
-        TextImage& image = list->images[i];
-        int32_t start = row;
-        bool placed = backend_atlas_take(image, limit, &row);
-        if (placed && image.width > 0 && image.height > 0 && image.pixels) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, start, image.width, image.height, GL_RGBA,
-                            GL_UNSIGNED_BYTE, image.pixels);
-        }
-        std::free(image.pixels);   // the list's copy; texts left out are freed all the same
-        image.pixels = nullptr;
-        if (!placed) continue;
-
-        uint8_t a = backend_colour_byte(image.alpha);
-        float s1 = static_cast<float>(static_cast<double>(image.width) / atlas_w);
-        float t0 = static_cast<float>(static_cast<double>(start) / atlas_h);
-        float t1 = static_cast<float>(static_cast<double>(start + image.height) / atlas_h);
-        float left = image.x, right = image.x + image.w;
-        float top = image.y, bottom = image.y + image.h;
-        *v++ = ImageVertex{{255, 255, 255, a}, left, top, 0.0f, t0};
-        *v++ = ImageVertex{{255, 255, 255, a}, right, top, s1, t0};
-        *v++ = ImageVertex{{255, 255, 255, a}, left, bottom, 0.0f, t1};
-        *v++ = ImageVertex{{255, 255, 255, a}, right, top, s1, t0};
-        *v++ = ImageVertex{{255, 255, 255, a}, left, bottom, 0.0f, t1};
-        *v++ = ImageVertex{{255, 255, 255, a}, right, bottom, s1, t1};
-    }
-
-    GLsizei vertices = static_cast<GLsizei>(v - block);
+    GLsizei vertices = count;
     if (vertices > 0) {
         glUseProgram(webgl.images);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices * sizeof(ImageVertex)), block,
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices * sizeof(FlushImageVertex)), block,
                      GL_STREAM_DRAW);
         glEnableVertexAttribArray(POSITION);
         glEnableVertexAttribArray(COLOUR);
         glEnableVertexAttribArray(TEXEL);
-        glVertexAttribPointer(POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(ImageVertex),
-                              reinterpret_cast<const void*>(offsetof(ImageVertex, x)));
-        glVertexAttribPointer(COLOUR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImageVertex),
-                              reinterpret_cast<const void*>(offsetof(ImageVertex, rgba)));
-        glVertexAttribPointer(TEXEL, 2, GL_FLOAT, GL_FALSE, sizeof(ImageVertex),
-                              reinterpret_cast<const void*>(offsetof(ImageVertex, s)));
+        glVertexAttribPointer(POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(FlushImageVertex),
+                              reinterpret_cast<const void*>(offsetof(FlushImageVertex, x)));
+        glVertexAttribPointer(COLOUR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(FlushImageVertex),
+                              reinterpret_cast<const void*>(offsetof(FlushImageVertex, rgba)));
+        glVertexAttribPointer(TEXEL, 2, GL_FLOAT, GL_FALSE, sizeof(FlushImageVertex),
+                              reinterpret_cast<const void*>(offsetof(FlushImageVertex, s)));
         glDrawArrays(GL_TRIANGLES, 0, vertices);
         glDisableVertexAttribArray(TEXEL);
         glDisableVertexAttribArray(COLOUR);
