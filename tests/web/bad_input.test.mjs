@@ -2,22 +2,14 @@
 // canvas of 0 x 0, and keys and pads held while the tab is hidden.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { before, describe, test } from "node:test";
 
 import * as web from "./lib.mjs";
 
-let server, browser;
-before(async () => {
-  server = await web.serve();
-  browser = await web.launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = web.forFile();
 
 test("opened from file:// the page says why it cannot run and asks for nothing it cannot load", async () => {
-  const page = await browser.newPage();
+  const page = await env.browser.newPage();
   const asked = [];
   page.on("request", (request) => asked.push(request.url()));
   await page.goto(`file://${path.resolve(web.WEB_DIR, "index.html")}`, { waitUntil: "load" });
@@ -40,15 +32,15 @@ describe("no WebGL", () => {
   ];
   for (const c of cases) {
     test(`${c.name}: the page says so in words`, async () => {
-      const lone = c.flags.length ? await web.launch(c.flags) : browser;
-      const page = await web.open(lone, server.url, { query: "", before: c.before });
+      const lone = c.flags.length ? await web.launch(c.flags) : env.browser;
+      const page = await web.open(lone, env.server.url, { query: "", before: c.before });
       await web.state(page, "failed");
       assert.equal(await web.words(page), "Kooll needs WebGL, and this browser has it turned off or does not have it.");
       await page.screenshot({ path: web.shotPath("states", `no-webgl-${c.flags.length ? "flag" : "refused"}.png`) });
       // Ending without an error: the words stay, and nothing else runs.
       assert.deepEqual(page.problems.filter((p) => !/WebGL/i.test(p)), []);
       await page.close();
-      if (lone !== browser) await lone.close();
+      if (lone !== env.browser) await lone.close();
     });
   }
 });
@@ -62,7 +54,7 @@ describe("a canvas of 0 x 0", () => {
 
   test("from the start and in the middle of a run, and the full picture when it grows back", async () => {
     const ref = web.referenceShots(web.tempDir("zero"), { keys: web.keySpec(keys), ticks: [2000, 8000] });
-    const page = await web.open(browser, server.url, { before: squash });
+    const page = await web.open(env.browser, env.server.url, { before: squash });
     await web.state(page, "running");
     const session = new web.Session(page);
     await session.before(1000);
@@ -110,7 +102,7 @@ describe("a hidden tab", () => {
                    { tick: 12000, key: "down" }, { tick: 15000, key: "up" }];
     const ticks = [9000, 13500, 16500];
     const ref = web.referenceShots(web.tempDir("hidden"), { keys: web.keySpec(meant), ticks });
-    const page = await web.open(browser, server.url, { before: pad });
+    const page = await web.open(env.browser, env.server.url, { before: pad });
     await web.state(page, "running");
     const session = new web.Session(page);
     await session.key(3100, "space");

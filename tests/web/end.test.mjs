@@ -1,19 +1,11 @@
 // Ending a game and starting another without a reload, and the picture laid
 // out again for every new size of the window.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { before, describe, test } from "node:test";
 
 import * as web from "./lib.mjs";
 
-let server, browser;
-before(async () => {
-  server = await web.serve();
-  browser = await web.launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = web.forFile();
 
 describe("the end of a game", () => {
   const fresh = [{ tick: 3100, key: "space" }];
@@ -22,7 +14,7 @@ describe("the end of a game", () => {
   for (const key of ["Escape", "KeyQ"]) {
     test(`${key} ends the game, the page says so, and Play again starts a game from the start`, async () => {
       const ref = web.referenceShots(web.tempDir("again"), { keys: web.keySpec(fresh), ticks });
-      const page = await web.open(browser, server.url);
+      const page = await web.open(env.browser, env.server.url);
       await web.state(page, "running");
       const first = new web.Session(page);
       await first.play([{ tick: 3100, key: "space" }, { tick: 6000, key: "up" }]);
@@ -51,7 +43,7 @@ describe("the end of a game", () => {
   }
 
   test("on the page's own clock too: Escape, then Play again, and the title comes back", async () => {
-    const page = await web.open(browser, server.url, { query: "" });
+    const page = await web.open(env.browser, env.server.url, { query: "" });
     await web.state(page, "running");
     await page.keyboard.press("Escape");
     await web.state(page, "ended");
@@ -72,7 +64,7 @@ describe("a new size", () => {
   test("every new viewport and pixel ratio lays the picture out for the canvas's real pixels", async () => {
     // [CSS width, CSS height, pixel ratio, tick]: the canvas has width x ratio pixels.
     const sizes = [[640, 480, 1, 1000], [1280, 720, 1, 2000], [640, 360, 2, 2500], [800, 600, 1, 2900], [640, 480, 1, 3300]];
-    const page = await web.open(browser, server.url);
+    const page = await web.open(env.browser, env.server.url);
     await web.state(page, "running");
     const session = new web.Session(page);
     for (const [width, height, ratio, tick] of sizes) {

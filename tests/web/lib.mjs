@@ -7,6 +7,7 @@ import http from "node:http";
 import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
+import { after, before } from "node:test";
 import zlib from "node:zlib";
 
 function setting(name) {
@@ -234,4 +235,19 @@ export function shotPath(group, name) {
 
 export function tempDir(name) {
   return fs.mkdtempSync(path.join(os.tmpdir(), `kooll-${name}-`));
+}
+
+// One server and one browser for a test file: opened before its first test,
+// closed after its last.
+export function forFile() {
+  const env = {};
+  before(async () => {
+    env.server = await serve();
+    env.browser = await launch();
+  });
+  after(async () => {
+    await env.browser?.close();
+    env.server?.close();
+  });
+  return env;
 }

@@ -4,19 +4,11 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import * as web from "./lib.mjs";
 
-let server, browser;
-before(async () => {
-  server = await web.serve();
-  browser = await web.launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = web.forFile();
 
 test("the site folder holds the page's four files and nothing else", () => {
   // Any static web host serves the folder as it is, so a build file left in
@@ -27,7 +19,7 @@ test("the site folder holds the page's four files and nothing else", () => {
 });
 
 test("the page loads its four files and nothing else, with no error, and shows the title at once", async () => {
-  const page = await browser.newPage();
+  const page = await env.browser.newPage();
   const asked = [];
   page.on("request", (request) => asked.push(request.url()));
   const problems = [];
@@ -35,7 +27,7 @@ test("the page loads its four files and nothing else, with no error, and shows t
   page.on("pageerror", (e) => problems.push(e.message));
   page.on("requestfailed", (r) => problems.push(`failed: ${r.url()}`));
   await page.setViewport({ width: 640, height: 480, deviceScaleFactor: 1 });
-  await page.goto(server.url, { waitUntil: "load" });
+  await page.goto(env.server.url, { waitUntil: "load" });
   await page.waitForFunction(() => performance.getEntriesByName("kooll-first-frame").length > 0, { timeout: 5000 });
   const firstFrame = await page.evaluate(() => performance.getEntriesByName("kooll-first-frame")[0].startTime);
   // Frames as the page gets them: one animation-frame callback each.
@@ -65,7 +57,7 @@ test("the page loads its four files and nothing else, with no error, and shows t
 test("the title on the test clock is kooll-shot's title at the same tick", async () => {
   const ticks = [0, 700, 1500, 2999];
   const ref = web.referenceShots(web.tempDir("title"), { ticks });
-  const page = await web.open(browser, server.url);
+  const page = await web.open(env.browser, env.server.url);
   await web.state(page, "running");
   const session = new web.Session(page);
   for (const tick of ticks) {

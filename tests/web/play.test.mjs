@@ -1,19 +1,11 @@
 // Playing on the test clock: the page's frames against kooll-shot's OpenGL
 // frames of the same session, and its sounds against kooll-sim's.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { before, describe, test } from "node:test";
 
 import * as web from "./lib.mjs";
 
-let server, browser;
-before(async () => {
-  server = await web.serve();
-  browser = await web.launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = web.forFile();
 
 describe("keys on the title and in a run", () => {
   const keys = [
@@ -33,7 +25,7 @@ describe("keys on the title and in a run", () => {
   test("Space after the cooldown starts a run, and Up and Down change the ring", async () => {
     const ticks = views.map((v) => v.tick);
     const ref = web.referenceShots(web.tempDir("keys"), { keys: web.keySpec(keys), ticks });
-    const page = await web.open(browser, server.url);
+    const page = await web.open(env.browser, env.server.url);
     await web.state(page, "running");
     const session = new web.Session(page);
     const names = ["title", "run", "ring-up", "ring-down"];
@@ -71,7 +63,7 @@ describe("a scripted session", () => {
 
   test("every frame is at least 97% alike kooll-shot's, and the sounds come as kooll-sim's", async () => {
     const ref = web.referenceShots(web.tempDir("session"), { keys: web.keySpec(keys), ticks });
-    const page = await web.open(browser, server.url);
+    const page = await web.open(env.browser, env.server.url);
     await web.state(page, "running");
     const session = new web.Session(page);
     const shots = ticks.map((tick) => ({ tick, shot: web.shotPath("session", `web-${tick}.png`) }));
@@ -103,7 +95,7 @@ describe("sound", () => {
   ];
 
   test("a new sound cuts off the one still playing at once, and leaves one that has ended alone", async () => {
-    const page = await web.open(browser, server.url);
+    const page = await web.open(env.browser, env.server.url);
     await web.state(page, "running");
     const session = new web.Session(page);
     await session.play(keys.filter((k) => k.tick < 10000));
