@@ -128,7 +128,10 @@ bool window_shows_front_buffer(HWND hwnd) {
     // A picture too plain to tell a shifted, flipped or swapped one apart.
     static bool seen[65536];
     int distinct = 0;
-    for (uint16_t p : front) distinct += !seen[p], seen[p] = true;
+    for (uint16_t p : front) {
+        if (!seen[p]) distinct += 1;
+        seen[p] = true;
+    }
     if (distinct < 1000) {
         fprintf(stderr, "the frame has only %d colours\n", distinct);
         return false;
@@ -230,6 +233,11 @@ int main() {
     }
     ShowWindow(hwnd, SW_MINIMIZE);
     pump();
+    if (!GetClientRect(hwnd, &client) || client.right != 0 || client.bottom != 0) {
+        fprintf(stderr, "the minimised window's client area is %ld x %ld, not empty\n",
+                static_cast<long>(client.right), static_cast<long>(client.bottom));
+        return 1;
+    }
     draw_picture();
     grBufferSwap(1);
     ShowWindow(hwnd, SW_RESTORE);
