@@ -19,6 +19,8 @@ bench: deps
 	@cmake --build --preset native -j $(JOBS)
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
+	@cmake --preset windows-x86 >/dev/null
+	@cmake --build --preset windows-x86 -j $(JOBS)
 	@scripts/bench
 
 dist: deps

@@ -4,9 +4,10 @@ kooll-frame-bench's runs, when given), sets each figure beside its floor or its
 peer and its budget, prints the tables and writes the report as JSON. Every
 figure is the median of its repetitions with the spread (min to max) beside
 it; every budget is judged on the median. Exits 1 when a budget is missed or a
-benchmark failed.
+benchmark failed. A .jsonl file among the frame runs is kooll-frame-bench-gdi's
+(koollglide.exe's whole frames under Wine): a peer figure, no budget.
 
-    bench_report.py RAW.json REPORT.json [FRAME-RAW.json ...]
+    bench_report.py RAW.json REPORT.json [FRAME-RAW.json | GDI-FRAMES.jsonl ...]
 """
 import json
 import os
@@ -224,6 +225,44 @@ def whole_frames(runs, budgets):
     return out
 
 
+def read_gdi(path, gdi):
+    """kooll-frame-bench-gdi's JSON lines, one a figure: name -> figure."""
+    with open(path) as f:
+        for line in f:
+            if line.strip():
+                b = json.loads(line)
+                gdi[b["benchmark"]] = b
+    return gdi
+
+
+def gdi_frames(gdi):
+    """koollglide.exe's whole frames under Wine through the GDI presenter: per
+    window size the floor (an empty list) and each frame, wall time per frame
+    with its spread over the repetitions, and the cores of the process. Not
+    the player's Windows, so no budget."""
+    if not gdi:
+        return None
+
+    def figure(name):
+        b = gdi.get(name)
+        return {"us": b["us"], "min_us": b["min_us"], "max_us": b["max_us"]} if b else None
+
+    per = {}
+    for size in SIZES:
+        floor = figure(f"glide_gdi_frame_floor/{size}")
+        entry = {"floor": floor}
+        for f in FRAMES:
+            name = f"glide_gdi_frame/{size}/{f}"
+            s = figure(name)
+            entry[f] = {**(s or {}), "over_floor": ratio(med(s), med(floor)),
+                        "cores": gdi[name].get("cores") if s else None}
+        per[size] = entry
+    any_figure = next(iter(gdi.values()))
+    return {"program": "kooll-frame-bench-gdi.exe", "frames_per_repetition": any_figure.get("frames"),
+            "repetitions": any_figure.get("repetitions"), "sizes": per,
+            "samples_us": {name: b.get("samples_us") for name, b in sorted(gdi.items())}}
+
+
 def fmt(value, digits=1):
     return "-" if value is None else f"{value:.{digits}f}"
 
@@ -283,6 +322,17 @@ def print_table(fig, budgets, repetitions):
             for f in FRAMES:
                 e = entry[f]
                 print(f"  {'':10} {f:12} {sp(e):>28} {fmt(e['over_floor'], 2):>6} x floor  {fmt(e['cores'], 2)} cores")
+    g = fig.get("koollglide_exe_wine_gdi")
+    if g:
+        print(f"\nkoollglide.exe under Wine (GDI): whole frames in a Win32 window through glide2x.dll's presenter "
+              f"(compose, flush, present; unpaced), {g['frames_per_repetition']} frames a repetition: "
+              f"wall us per frame, cores; a peer figure, no budget")
+        for size, entry in g["sizes"].items():
+            print(f"  {size:10} empty list {sp(entry['floor'])}")
+            for f in FRAMES:
+                e = entry[f]
+                print(f"  {'':10} {f:12} {sp(e if 'us' in e else None):>28} {fmt(e['over_floor'], 2):>6} x floor  "
+                      f"{fmt(e['cores'], 2)} cores")
     print("\nBudgets, judged on the median")
     for b in budgets.items:
         spread_text = f" ({fmt(b['min'])} to {fmt(b['max'])})" if b["min"] is not None else ""
@@ -295,7 +345,11 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     runs = {}
-    raws = [sys.argv[1]] + sys.argv[3:]
+    gdi = {}
+    raws = [sys.argv[1]] + [p for p in sys.argv[3:] if not p.endswith(".jsonl")]
+    for path in sys.argv[3:]:
+        if path.endswith(".jsonl"):
+            read_gdi(path, gdi)
     contexts = []
     repetitions = 0
     for path in raws:
@@ -306,6 +360,7 @@ def main():
         repetitions = max([repetitions] + [b.get("repetitions", 1) for b in raw.get("benchmarks", [])])
     budgets = Budgets()
     fig = figures(runs, budgets)
+    fig["koollglide_exe_wine_gdi"] = gdi_frames(gdi)
     errors = {name: e["error"] for name, e in runs.items() if "error" in e}
     report = {
         "machine": machine(),

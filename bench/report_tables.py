@@ -88,6 +88,17 @@ def main():
         print(f"{program}:\n")
         table(["window", "frame", "ms", "x empty", "cores"], rows)
 
+    g = fig.get("koollglide_exe_wine_gdi")
+    if g:
+        print(f"#### koollglide.exe under Wine (GDI), {g['frames_per_repetition']} frames a repetition "
+              f"(ms of wall time per frame; cores of the process; a peer figure, no budget)\n")
+        rows = []
+        for size, e in g["sizes"].items():
+            rows.append([size, "empty list", sp(e["floor"], 2, 1e-3), "", ""])
+            for k in FRAMES:
+                rows.append(["", k, sp(e[k], 2, 1e-3), f(e[k]["over_floor"], 2), f(e[k]["cores"], 2)])
+        table(["window", "frame", "ms", "x empty", "cores"], rows)
+
     if len(sys.argv) > 2:
         pace = json.load(open(sys.argv[2]))
         print("#### The programs under Xvfb, paced (vsync 1) and unpaced (vsync 0)\n")
