@@ -268,8 +268,8 @@ def fmt(value, digits=1):
 
 
 def sp(s, digits=1):
-    """A figure as 'median (min to max)'."""
-    if not s:
+    """A figure as 'median (min to max)'; '-' for one that was not measured."""
+    if not s or s.get("us") is None:
         return "-"
     return f"{fmt(s['us'], digits)} ({fmt(s.get('min_us'), digits)} to {fmt(s.get('max_us'), digits)})"
 
