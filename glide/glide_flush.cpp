@@ -97,25 +97,27 @@ void draw_triangles(RenderList* list, GrVertex* v) {
     const int h = list->height;
     for (int n = 0; n < list->triangle_count; ++n) {
         const ColoredTriangle& t = list->triangles[n];
-        const float r = color_byte(t.red), g = color_byte(t.green);
-        const float b = color_byte(t.blue), a = color_byte(t.alpha);
         v[0].x = snap(map_x(t.x0, w));
         v[0].y = snap(map_y(t.y0, h));
+        // Only the first vertex is tested, before the rest is made (the intro's
+        // flush 130 -> 110 us; its whole frame does not show it); NaN fails every comparison.
+        const double x = v[0].x, y = v[0].y;
+        if (!(x > -OFF_SCREEN_MARGIN && x < w + OFF_SCREEN_MARGIN && y > -OFF_SCREEN_MARGIN &&
+              y < h + OFF_SCREEN_MARGIN))
+            continue;
         v[1].x = snap(map_x(t.x1, w));
         v[1].y = snap(map_y(t.y1, h));
         v[2].x = snap(map_x(t.x2, w));
         v[2].y = snap(map_y(t.y2, h));
+        const float r = color_byte(t.red), g = color_byte(t.green);
+        const float b = color_byte(t.blue), a = color_byte(t.alpha);
         for (int k = 0; k < 3; ++k) {
             v[k].r = r;
             v[k].g = g;
             v[k].b = b;
             v[k].a = a;
         }
-        // Only the first vertex is tested; NaN fails every comparison.
-        const double x = v[0].x, y = v[0].y;
-        if (x > -OFF_SCREEN_MARGIN && x < w + OFF_SCREEN_MARGIN && y > -OFF_SCREEN_MARGIN &&
-            y < h + OFF_SCREEN_MARGIN)
-            grDrawTriangle(&v[0], &v[1], &v[2]);
+        grDrawTriangle(&v[0], &v[1], &v[2]);
     }
     list->triangle_count = 0;
 }

@@ -159,6 +159,9 @@ int64_t to_fixed(double v) {
 }
 
 GrPlane plane(const double f[3], const double x[3], const double y[3], double det) {
+    // One value at all three corners (the game's flat colours): its zero
+    // slopes make the sums below come to that value exactly.
+    if (f[0] == f[1] && f[0] == f[2]) return GrPlane{f[0], 0.0, 0.0};
     const double d1 = f[1] - f[0], d2 = f[2] - f[0];
     GrPlane p;
     // A zero, of either sign, stays that zero divided by the positive det: the
@@ -294,7 +297,8 @@ GrShade current_shade() {
     return shade;
 }
 
-// Reads a vertex; false when its position is not a finite number.
+// Reads a vertex's position and colour; false when its position is not a
+// finite number.
 bool read_vertex(const GrVertex* in, Vertex* out) {
     out->x = in->x;
     out->y = in->y;
@@ -303,10 +307,16 @@ bool read_vertex(const GrVertex* in, Vertex* out) {
     out->attr[ATTR_G] = pinned(in->g);
     out->attr[ATTR_B] = pinned(in->b);
     out->attr[ATTR_A] = pinned(in->a);
+    return true;
+}
+
+// The texture coordinates, which only a triangle that fetches texels reads.
+// With the flat planes above: the title's 941 triangles drawn 13-16 us sooner
+// (of 300); its whole frame (0.7-1.5 ms from run to run) does not show it.
+void read_texture(const GrVertex* in, Vertex* out) {
     out->attr[ATTR_S] = pinned(in->tmuvtx[0].sow);
     out->attr[ATTR_T] = pinned(in->tmuvtx[0].tow);
     out->attr[ATTR_Q] = pinned(in->tmuvtx[0].oow);
-    return true;
 }
 
 }  // namespace
@@ -317,15 +327,27 @@ void FX_CALL grDrawTriangle(const GrVertex* a, const GrVertex* b, const GrVertex
     if (!read_vertex(a, &poly[0]) || !read_vertex(b, &poly[1]) || !read_vertex(c, &poly[2])) return;
 
     GrShade shade = current_shade();
-    // The same w at all three corners needs no division per pixel.
-    const double q = poly[0].attr[ATTR_Q];
-    shade.perspective = !(q == poly[1].attr[ATTR_Q] && q == poly[2].attr[ATTR_Q]);
-    if (!shade.perspective) {
-        for (int i = 0; i < 3; ++i) {
-            if (q != 0.0) {
-                poly[i].attr[ATTR_S] = pinned(poly[i].attr[ATTR_S] / q);
-                poly[i].attr[ATTR_T] = pinned(poly[i].attr[ATTR_T] / q);
+    if (shade.fetch) {
+        read_texture(a, &poly[0]);
+        read_texture(b, &poly[1]);
+        read_texture(c, &poly[2]);
+        // The same w at all three corners needs no division per pixel.
+        const double q = poly[0].attr[ATTR_Q];
+        shade.perspective = !(q == poly[1].attr[ATTR_Q] && q == poly[2].attr[ATTR_Q]);
+        if (!shade.perspective) {
+            for (int i = 0; i < 3; ++i) {
+                if (q != 0.0) {
+                    poly[i].attr[ATTR_S] = pinned(poly[i].attr[ATTR_S] / q);
+                    poly[i].attr[ATTR_T] = pinned(poly[i].attr[ATTR_T] / q);
+                }
+                poly[i].attr[ATTR_Q] = 1.0;
             }
+        }
+    } else {
+        // Defined for the clipping, which carries them along unread.
+        for (int i = 0; i < 3; ++i) {
+            poly[i].attr[ATTR_S] = 0.0;
+            poly[i].attr[ATTR_T] = 0.0;
             poly[i].attr[ATTR_Q] = 1.0;
         }
     }

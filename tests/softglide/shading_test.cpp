@@ -79,6 +79,23 @@ TEST_F(ShadingTest, IteratedValuesOutsideTheRangeAreClamped) {
     EXPECT_EQ(pixel_at(read_buffer(), 5, 5), pack565(31, 0, 0));
 }
 
+// Without a texel fetch a triangle's texture coordinates are never read: not
+// numbers, far off or with a different w at each corner, they change no pixel.
+TEST_F(ShadingTest, UntexturedTrianglesIgnoreTheirTextureCoordinates) {
+    const GrVertex a = vertex(10, 10, 0, 0, 0), b = vertex(200, 30, 250, 40, 90);
+    const GrVertex c = vertex(60, 220, 30, 200, 255);
+    draw(a, b, c);
+    const std::vector<uint16_t> plain = read_buffer();
+    grBufferClear(0xFF000000u, 0, 0xFFFF);
+    const float nan = std::nanf("");
+    GrVertex odd[3] = {a, b, c};
+    const float coords[3][3] = {{nan, nan, nan}, {1e30f, -1e30f, 0.0f}, {3.0f, 4.0f, -2.0f}};
+    for (int i = 0; i < 3; ++i)
+        odd[i].tmuvtx[0] = {coords[i][0], coords[i][1], coords[i][2]};
+    draw(odd[0], odd[1], odd[2]);
+    EXPECT_EQ(read_buffer(), plain);
+}
+
 // Texel T = (165, 82, 41) everywhere, alpha bit set on the right half only.
 TEST_F(ShadingTest, CombineAndAlphaModesMixTexelAndIteratedColour) {
     use_texture([](int u, int) { return argb1555(u >= 128, 20, 10, 5); });
