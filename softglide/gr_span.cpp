@@ -381,6 +381,24 @@ const uint8_t* flat_lut(const Rgba& src, int fs, int fd) {
     return c.lut;
 }
 
+// The dithered pixels of one colour, laid out as GrDither's lanes; once a
+// triangle, so eight at a time where there is SSE2.
+void flat_pixels(const GrDither& d, int r, int g, int b, uint16_t flat[4][12]) {
+#if defined(__SSE2__)
+    const GrDither8 k = gr_dither8(d);
+    const __m128i vr = _mm_set1_epi16(static_cast<short>(r)), vg = _mm_set1_epi16(static_cast<short>(g)),
+                  vb = _mm_set1_epi16(static_cast<short>(b));
+    for (int y = 0; y < 4; ++y) {
+        const __m128i v = gr_pack565_8(k, vr, vg, vb, gr_load8(d.lanes[y]));
+        gr_store8(flat[y], v);
+        gr_store8(flat[y] + 4, v);  // the same four again
+    }
+#else
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 12; ++x) flat[y][x] = gr_pack565(d, r, g, b, d.lanes[y][x]);
+#endif
+}
+
 bool constant(const GrPlane& p) {
     return p.dx == 0.0 && p.dy == 0.0;
 }
@@ -418,10 +436,8 @@ bool gr_span_prepare(GrSpanFill* fill, const GrShade* shade, const GrSpanPlanes*
     const int fd = blend_factor(shade->blend_dst, src.a);
     if (fs == 0 && fd == 255) return false;
     if (fd == 0) {
-        const GrDither& d = gr_device.dither;
-        const int r = gr_div255(src.r * fs), g = gr_div255(src.g * fs), b = gr_div255(src.b * fs);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 12; ++x) fill->flat[y][x] = gr_pack565(d, r, g, b, d.lanes[y][x]);
+        flat_pixels(gr_device.dither, gr_div255(src.r * fs), gr_div255(src.g * fs), gr_div255(src.b * fs),
+                    fill->flat);
         fill->fill = gr_fill_flat_store;
         return true;
     }
