@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "softglide/glide.h"
+#include "tests/softglide/dither_reference.h"
 
 struct Rgb565 {
     int r, g, b;  // 5, 6 and 5 bits
@@ -29,18 +30,6 @@ inline Rgb565 split565(uint16_t p) {
 
 inline uint16_t pack565(int r5, int g6, int b5) {
     return static_cast<uint16_t>(r5 << 11 | g6 << 5 | b5);
-}
-
-// The 565 pixel that colour (r, g, b) of 0..255 channels becomes at screen
-// pixel (x, y), worked out here on its own: truncated, or dithered by the
-// Bayer matrix with a threshold in the middle of each of its steps.
-inline uint16_t expect565_at(int r, int g, int b, int x, int y, GrDitherMode_t mode = GR_DITHER_4x4) {
-    static const int bayer4[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    static const int bayer2[2][2] = {{0, 2}, {3, 1}};
-    if (mode == GR_DITHER_DISABLE) return pack565(r >> 3, g >> 2, b >> 3);
-    const int t = mode == GR_DITHER_2x2 ? (2 * bayer2[y % 2][x % 2] + 1) * 255 / 8
-                                        : (2 * bayer4[y % 4][x % 4] + 1) * 255 / 32;
-    return pack565((r * 31 + t) / 255, (g * 63 + t) / 255, (b * 31 + t) / 255);
 }
 
 inline GrVertex vertex(float x, float y, float r = 255, float g = 255, float b = 255, float a = 255) {
