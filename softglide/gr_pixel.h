@@ -4,8 +4,6 @@
 
 #include <stdint.h>
 
-#include "softglide/glide.h"
-
 // Channels of 5 and 6 bits widened to 8 with their top bits repeated, so that
 // full intensity stays 255.
 inline constexpr uint8_t gr_expand5(int v) {
@@ -23,7 +21,6 @@ inline constexpr uint8_t gr_expand6(int v) {
 // c >> 3 and c >> 2. One formula for every mode, so that the SSE2 spans need
 // no second path.
 struct GrDither {
-    GrDitherMode_t mode;
     uint16_t scale5, scale6, mul;
     // The threshold of pixel (x, y) is lanes[y & 3][x & 3]; each row holds its
     // four repeated three times, so that eight lanes from column x & 3 on are

@@ -61,7 +61,6 @@ void FX_CALL grAlphaBlendFunction(GrAlphaBlendFnc_t rgb_sf, GrAlphaBlendFnc_t rg
 void FX_CALL grDitherMode(GrDitherMode_t mode) {
     if (mode != GR_DITHER_DISABLE && mode != GR_DITHER_2x2 && mode != GR_DITHER_4x4) return;
     GrDither& d = gr_device.dither;
-    d.mode = mode;
     const bool dithered = mode != GR_DITHER_DISABLE;
     d.scale5 = dithered ? 31 : 32;
     d.scale6 = dithered ? 63 : 64;
