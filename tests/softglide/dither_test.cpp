@@ -43,13 +43,15 @@ Rgb8 over(const Rgb8& s, int a, const Rgb8& d) {
 // columns at both ends, so that every span has ragged eight-pixel ends.
 constexpr int X0 = 5, Y0 = 3, X1 = 611, Y1 = 466;
 
-bool inside(int x, int y) {
-    return x >= X0 && x < X1 && y >= Y0 && y < Y1;
+bool inside(int x, int y, int x1 = X1, int y1 = Y1) {
+    return x >= X0 && x < x1 && y >= Y0 && y < y1;
 }
 
-void quad(const Rgb8& c, float alpha, float s1 = 0, float t1 = 0) {
-    GrVertex v[4] = {textured(X0, Y0, 0, 0), textured(X1, Y0, s1, 0), textured(X1, Y1, s1, t1),
-                     textured(X0, Y1, 0, t1)};
+// The quad's texture coordinates run 0..x1 - X0 and 0..y1 - Y0: one texel a pixel.
+void quad(const Rgb8& c, float alpha, float x1 = X1, float y1 = Y1) {
+    const float s1 = x1 - X0, t1 = y1 - Y0;
+    GrVertex v[4] = {textured(X0, Y0, 0, 0), textured(x1, Y0, s1, 0), textured(x1, y1, s1, t1),
+                     textured(X0, y1, 0, t1)};
     for (GrVertex& p : v) p.r = static_cast<float>(c.r), p.g = static_cast<float>(c.g),
                           p.b = static_cast<float>(c.b), p.a = alpha;
     draw(v[0], v[1], v[2]);
@@ -89,6 +91,26 @@ void load_glyphs() {
 constexpr Rgb8 FLAT = {200, 100, 37};
 constexpr Rgb8 TEXT = {200, 120, 60};
 constexpr int TEXT_ALPHA = 160;
+// Within one copy of the texture, as the game's text is, then wrapped.
+constexpr int TEXT_X1 = X0 + 250, WRAPPED_X1 = X1, TEXT_Y1 = Y0 + 200;
+
+void text(int x1) {
+    clear_background();
+    load_glyphs();
+    guColorCombineFunction(GR_COLORCOMBINE_TEXTURE_TIMES_ITRGB);
+    guAlphaSource(GR_ALPHASOURCE_TEXTURE_ALPHA_TIMES_ITERATED_ALPHA);
+    blend(GR_BLEND_SRC_ALPHA, GR_BLEND_ONE_MINUS_SRC_ALPHA);
+    quad(TEXT, TEXT_ALPHA, static_cast<float>(x1), TEXT_Y1);
+}
+
+uint16_t expected_text(int x, int y, GrDitherMode_t mode, int x1) {
+    if (!inside(x, y, x1, TEXT_Y1)) return expect(BACKGROUND, x, y, mode);
+    const uint16_t w = glyph_texel((x - X0) & 255, (y - Y0) & 255);
+    if (!(w & 0x8000)) return expect(BACKGROUND, x, y, mode);
+    const Rgb8 t = {div255(widen5((w >> 10) & 31) * TEXT.r), div255(widen5((w >> 5) & 31) * TEXT.g),
+                    div255(widen5(w & 31) * TEXT.b)};
+    return expect(over(t, TEXT_ALPHA, background_at(x, y, mode)), x, y, mode);
+}
 
 struct Case {
     const char* name;
@@ -145,23 +167,10 @@ const Case CASES[] = {
      [](int x, int y, GrDitherMode_t mode) {
          return x < 256 && y < 256 ? expect({x, y, 90}, x, y, mode) : uint16_t{0};
      }},
-    {"text: coloured texels laid over by alpha", false,
-     [] {
-         clear_background();
-         load_glyphs();
-         guColorCombineFunction(GR_COLORCOMBINE_TEXTURE_TIMES_ITRGB);
-         guAlphaSource(GR_ALPHASOURCE_TEXTURE_ALPHA_TIMES_ITERATED_ALPHA);
-         blend(GR_BLEND_SRC_ALPHA, GR_BLEND_ONE_MINUS_SRC_ALPHA);
-         quad(TEXT, TEXT_ALPHA, X1 - X0, Y1 - Y0);  // one texel a pixel
-     },
-     [](int x, int y, GrDitherMode_t mode) {
-         if (!inside(x, y)) return expect(BACKGROUND, x, y, mode);
-         const uint16_t w = glyph_texel((x - X0) & 255, (y - Y0) & 255);
-         if (!(w & 0x8000)) return expect(BACKGROUND, x, y, mode);
-         const Rgb8 t = {div255(widen5((w >> 10) & 31) * TEXT.r), div255(widen5((w >> 5) & 31) * TEXT.g),
-                         div255(widen5(w & 31) * TEXT.b)};
-         return expect(over(t, TEXT_ALPHA, background_at(x, y, mode)), x, y, mode);
-     }},
+    {"text: coloured texels laid over by alpha", false, [] { text(TEXT_X1); },
+     [](int x, int y, GrDitherMode_t mode) { return expected_text(x, y, mode, TEXT_X1); }},
+    {"text wrapping around its texture", false, [] { text(WRAPPED_X1); },
+     [](int x, int y, GrDitherMode_t mode) { return expected_text(x, y, mode, WRAPPED_X1); }},
 };
 
 using DitherTest = SoftglideDevice;
