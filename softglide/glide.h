@@ -3,7 +3,7 @@
 //   grGlideInit, grGlideShutdown, grSstQueryHardware, grSstSelect,
 //   grSstWinOpen (640 x 480 only), grSstWinClose, grBufferClear, grBufferSwap,
 //   grBufferNumPending, grLfbReadRegion, grDrawTriangle, grAlphaBlendFunction,
-//   grTexCombineFunction, guTexCombineFunction, guColorCombineFunction,
+//   grDitherMode, grTexCombineFunction, guTexCombineFunction, guColorCombineFunction,
 //   guAlphaSource, guTexMemReset, guTexAllocateMemory, guTexDownloadMipMap and
 //   guTexSource, each with only the modes declared below.
 // No other Glide 2 call is offered (no depth buffer, fog, chroma key, lines,
@@ -57,6 +57,7 @@ typedef FxI32 GrColorCombineFnc_t;
 typedef FxI32 GrAlphaSource_t;
 typedef FxI32 GrTextureCombineFnc_t;
 typedef FxI32 GrAlphaBlendFnc_t;
+typedef FxI32 GrDitherMode_t;
 typedef FxI32 GrTextureFormat_t;
 typedef FxI32 GrMipMapMode_t;
 typedef FxI32 GrLOD_t;
@@ -101,6 +102,11 @@ inline constexpr GrAlphaBlendFnc_t GR_BLEND_ZERO = 0;
 inline constexpr GrAlphaBlendFnc_t GR_BLEND_SRC_ALPHA = 1;
 inline constexpr GrAlphaBlendFnc_t GR_BLEND_ONE = 4;
 inline constexpr GrAlphaBlendFnc_t GR_BLEND_ONE_MINUS_SRC_ALPHA = 5;
+
+// How colours are rounded to the buffer's 5, 6 and 5 bits.
+inline constexpr GrDitherMode_t GR_DITHER_DISABLE = 0;  // truncated
+inline constexpr GrDitherMode_t GR_DITHER_2x2 = 1;
+inline constexpr GrDitherMode_t GR_DITHER_4x4 = 2;      // after grSstWinOpen
 
 // Texture memory: formats, levels of detail (256 texels down to 1), aspect ratios.
 inline constexpr FxU8 GR_MIPMAPLEVELMASK_EVEN = 1;
@@ -211,6 +217,17 @@ FX_ENTRY void FX_CALL grBufferClear(GrColor_t color, GrAlpha_t alpha, FxU16 dept
 // Sets how drawn pixels mix with the buffer. Only the colour factors matter.
 FX_ENTRY void FX_CALL grAlphaBlendFunction(GrAlphaBlendFnc_t rgb_sf, GrAlphaBlendFnc_t rgb_df,
                                            GrAlphaBlendFnc_t alpha_sf, GrAlphaBlendFnc_t alpha_df);
+
+// Sets how every colour written to the buffer (clears, triangles, blended
+// results) becomes RGB 565. GR_DITHER_4x4, the mode grSstWinOpen sets, dithers
+// by the 4 x 4 Bayer matrix {{0,8,2,10},{12,4,14,6},{3,11,1,9},{15,7,13,5}}
+// at (y & 3, x & 3) of the screen: with b that matrix value, the threshold is
+// t = (2b + 1) * 255 / 32 and an 8-bit channel c becomes (c * 31 + t) / 255 in
+// 5 bits and (c * 63 + t) / 255 in 6 bits, in integers, so that 0 and 255 stay
+// exact. GR_DITHER_2x2 is the same with the 2 x 2 Bayer matrix {{0,2},{3,1}} at
+// (y & 1, x & 1) and t = (2b + 1) * 255 / 8. GR_DITHER_DISABLE truncates:
+// c >> 3 and c >> 2. Any other mode leaves the mode as it was.
+FX_ENTRY void FX_CALL grDitherMode(GrDitherMode_t mode);
 
 // Draws one triangle into the back buffer, either winding.
 FX_ENTRY void FX_CALL grDrawTriangle(const GrVertex* a, const GrVertex* b, const GrVertex* c);

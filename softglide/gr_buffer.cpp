@@ -31,9 +31,19 @@ void FX_CALL grBufferClear(GrColor_t color, GrAlpha_t, FxU16) {
         b = color & 0xFFu;
         r = (color >> 16) & 0xFFu;
     }
-    const uint16_t pixel = gr_pack565(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+    // The dither repeats every four rows and columns: four rows made pixel by
+    // pixel, then copied down.
     uint16_t* dst = gr_device.buffer[gr_device.back];
-    for (int i = 0; i < GR_SCREEN_PIXELS; ++i) dst[i] = pixel;
+    const GrDither& d = gr_device.dither;
+    for (int y = 0; y < 4; ++y) {
+        uint16_t phase[4];
+        for (int x = 0; x < 4; ++x)
+            phase[x] = gr_pack565(d, static_cast<int>(r), static_cast<int>(g), static_cast<int>(b), d.lanes[y][x]);
+        uint16_t* row = dst + y * GR_SCREEN_WIDTH;
+        for (int x = 0; x < GR_SCREEN_WIDTH; ++x) row[x] = phase[x & 3];
+    }
+    for (int y = 4; y < GR_SCREEN_HEIGHT; y += 4)
+        memcpy(dst + y * GR_SCREEN_WIDTH, dst, 4 * GR_SCREEN_WIDTH * sizeof(uint16_t));
 }
 
 void FX_CALL grBufferSwap(int swap_interval) {

@@ -21,6 +21,7 @@ void set_default_state() {
     gr_device.texture_combine = GR_TEXTURECOMBINE_DECAL;
     gr_device.blend_src = GR_BLEND_ONE;
     gr_device.blend_dst = GR_BLEND_ZERO;
+    grDitherMode(GR_DITHER_4x4);  // as a board starts
     gr_device.texture_used = 0;
     gr_device.texture_count = 0;
     gr_device.texture_source = -1;

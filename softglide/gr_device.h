@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "softglide/glide.h"
+#include "softglide/gr_pixel.h"
 
 inline constexpr int GR_SCREEN_WIDTH = 640;
 inline constexpr int GR_SCREEN_HEIGHT = 480;
@@ -50,6 +51,7 @@ struct GrDevice {
     GrAlphaSource_t alpha_source;
     GrTextureCombineFnc_t texture_combine;
     GrAlphaBlendFnc_t blend_src, blend_dst;
+    GrDither dither;         // as grDitherMode set it
 
     uint8_t* texture_memory;
     uint32_t texture_used;

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "softglide/glide.h"
+#include "softglide/gr_pixel.h"
 
 // A value linear over the screen: at the centre of pixel (x, y) it is c + dx*x + dy*y.
 struct GrPlane {
@@ -63,8 +64,12 @@ struct GrSpanFill {
     // ARGB 1555 texels under a constant colour: the mixed result of each 5-bit
     // channel value (red, green, blue) and of each alpha bit.
     uint8_t texel_table[3 * 32 + 2];
-    uint16_t value;          // flat and opaque: the pixel to store
-    const uint16_t* lut;     // flat and blended: 32 red, 64 green, 32 blue entries
+    const GrDither* dither;  // how the colours written become RGB 565
+    // Flat and opaque: the pixels to store, dithered, laid out as GrDither's lanes.
+    uint16_t flat[4][12];
+    // Flat and blended: the blended 0..255 channel of each buffer channel
+    // value, 32 red, 64 green, 32 blue entries.
+    const uint8_t* lut;
     // Flat and blended where no sum passes 255 * 255: source * its factor plus
     // the rounding 128, per channel, and the buffer's factor.
     uint16_t over[3], over_fd;

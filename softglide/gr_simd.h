@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "softglide/gr_device.h"
+#include "softglide/gr_pixel.h"
 
 inline __m128i gr_load8(const uint16_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -58,15 +59,31 @@ inline __m128i gr_div255_rounded8(__m128i x) {
     return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
 }
 
-// gr_pack565 of the gr_div255_rounded8 of each channel's sum (which already
-// holds the 128): the quotient's shift folded into the packing masks and shifts.
-inline __m128i gr_div255_pack565_8(__m128i r, __m128i g, __m128i b) {
-    r = _mm_add_epi16(r, _mm_srli_epi16(r, 8));
-    g = _mm_add_epi16(g, _mm_srli_epi16(g, 8));
-    b = _mm_add_epi16(b, _mm_srli_epi16(b, 8));
-    r = _mm_and_si128(r, _mm_set1_epi16(static_cast<short>(0xF800)));
-    g = _mm_and_si128(_mm_srli_epi16(g, 5), _mm_set1_epi16(0x07E0));
-    return _mm_or_si128(_mm_or_si128(r, g), _mm_srli_epi16(b, 11));
+// gr_pack565 of eight pixels, with the dither's constants in every lane.
+struct GrDither8 {
+    __m128i scale5, scale6, mul;
+};
+
+inline GrDither8 gr_dither8(const GrDither& d) {
+    return {_mm_set1_epi16(static_cast<short>(d.scale5)), _mm_set1_epi16(static_cast<short>(d.scale6)),
+            _mm_set1_epi16(static_cast<short>(d.mul))};
+}
+
+// The thresholds of the eight pixels from x on in row y.
+inline __m128i gr_thresholds8(const GrDither& d, int x, int y) {
+    return gr_load8(&d.lanes[y & 3][x & 3]);
+}
+
+// ((c * scale + t) * mul) >> 23 of each lane; every product fits 32 bits and
+// the sum 16, so the high half of the product shifted by 7 is the whole.
+inline __m128i gr_dither_channel8(__m128i c, __m128i scale, __m128i mul, __m128i t) {
+    return _mm_srli_epi16(_mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(c, scale), t), mul), 7);
+}
+
+inline __m128i gr_pack565_8(const GrDither8& k, __m128i r, __m128i g, __m128i b, __m128i t) {
+    r = _mm_slli_epi16(gr_dither_channel8(r, k.scale5, k.mul, t), 11);
+    g = _mm_slli_epi16(gr_dither_channel8(g, k.scale6, k.mul, t), 5);
+    return _mm_or_si128(_mm_or_si128(r, g), gr_dither_channel8(b, k.scale5, k.mul, t));
 }
 
 #endif  // __SSE2__

@@ -1,5 +1,5 @@
 // The pixel pipeline per row of a triangle: texel fetch, colour combine, alpha
-// source and blending into the RGB 565 buffer (the fillers of gr_raster.h).
+// source, blending and the dither into the RGB 565 buffer (the fillers of gr_raster.h).
 #include <string.h>
 
 #include "softglide/gr_device.h"
@@ -71,15 +71,17 @@ Blend blend_of(const GrShade& shade) {
     return BLEND_OTHER;
 }
 
+// t is the pixel's dither threshold.
 template <int BLEND>
-inline uint16_t blend_pixel(const Rgba& src, uint16_t dst, const GrShade& shade) {
-    if (BLEND == BLEND_REPLACE) return gr_pack565(src.r, src.g, src.b);
+inline uint16_t blend_pixel(const Rgba& src, uint16_t dst, const GrShade& shade, const GrDither& d, int t) {
+    if (BLEND == BLEND_REPLACE) return gr_pack565(d, src.r, src.g, src.b, t);
     const int fs = BLEND == BLEND_OVER ? src.a : blend_factor(shade.blend_src, src.a);
     const int fd = BLEND == BLEND_OVER ? 255 - src.a : blend_factor(shade.blend_dst, src.a);
-    if (fd == 0) return gr_pack565(gr_div255(src.r * fs), gr_div255(src.g * fs), gr_div255(src.b * fs));
+    if (fd == 0)
+        return gr_pack565(d, gr_div255(src.r * fs), gr_div255(src.g * fs), gr_div255(src.b * fs), t);
     const int dr = gr_expand5(dst >> 11), dg = gr_expand6((dst >> 5) & 63), db = gr_expand5(dst & 31);
-    return gr_pack565(blend_channel(src.r, dr, fs, fd), blend_channel(src.g, dg, fs, fd),
-                      blend_channel(src.b, db, fs, fd));
+    return gr_pack565(d, blend_channel(src.r, dr, fs, fd), blend_channel(src.g, dg, fs, fd),
+                      blend_channel(src.b, db, fs, fd), t);
 }
 
 // Texel index along one side: floor, then clamped or wrapped (sides are powers of two).
@@ -154,6 +156,8 @@ void fill_pixels(const GrSpanFill* self, uint16_t* row, int y, int x0, int x1) {
     const GrShade& shade = *self->shade;
     const GrSpanPlanes& p = *self->planes;
     const GrMix m = self->mix;
+    const GrDither& dither = *self->dither;
+    const uint16_t* thresholds = dither.lanes[y & 3];
     double r = 0, g = 0, b = 0, a = 0, s = 0, t = 0, q = 0;
     if (GOURAUD) r = at(p.r, x0, y), g = at(p.g, x0, y), b = at(p.b, x0, y), a = at(p.a, x0, y);
     if (FETCH) s = at(p.s, x0, y), t = at(p.t, x0, y);
@@ -188,7 +192,7 @@ void fill_pixels(const GrSpanFill* self, uint16_t* row, int y, int x0, int x1) {
                 const Rgba src = {table[(w >> 10) & 31], table[32 + ((w >> 5) & 31)], table[64 + (w & 31)],
                                   table[96 + (w >> 15)]};
                 if (BLEND == BLEND_OVER && src.a == 0) continue;
-                row[x] = blend_pixel<BLEND>(src, row[x], shade);
+                row[x] = blend_pixel<BLEND>(src, row[x], shade, dither, thresholds[x & 3]);
                 continue;
             } else if (fixed) {
                 texel = decode(tex, texel_fixed(u.at, tex.width, tex.clamp_s),
@@ -202,7 +206,7 @@ void fill_pixels(const GrSpanFill* self, uint16_t* row, int y, int x0, int x1) {
         const Rgba src = mix(m, it, texel);
         // Laid over by alpha 0 leaves the pixel exactly as it was.
         if (BLEND == BLEND_OVER && src.a == 0) continue;
-        row[x] = blend_pixel<BLEND>(src, row[x], shade);
+        row[x] = blend_pixel<BLEND>(src, row[x], shade, dither, thresholds[x & 3]);
     }
 }
 
@@ -225,6 +229,7 @@ struct TexelTerms {
     __m128i iterated[3];  // the iterated factor of each channel, or 255
     __m128i add;          // alpha added to the colour, or 0
     __m128i fs, fd;       // the blend factors of texels with the alpha bit
+    GrDither8 dither;
 };
 
 inline __m128i mix_channel8(const GrMix& m, const TexelTerms& k, __m128i texel, int c) {
@@ -240,16 +245,17 @@ inline __m128i blend_sum8(const TexelTerms& k, __m128i s, __m128i d) {
     return _mm_add_epi16(x, _mm_set1_epi16(128));
 }
 
-inline __m128i texel_over8(const GrMix& m, const TexelTerms& k, __m128i w, __m128i old) {
+// t: the eight pixels' dither thresholds.
+inline __m128i texel_over8(const GrMix& m, const TexelTerms& k, __m128i w, __m128i old, __m128i t) {
     const __m128i five = _mm_set1_epi16(31);
     const __m128i tr = gr_expand5_8(_mm_and_si128(_mm_srli_epi16(w, 10), five));
     const __m128i tg = gr_expand5_8(_mm_and_si128(_mm_srli_epi16(w, 5), five));
     const __m128i tb = gr_expand5_8(_mm_and_si128(w, five));
     __m128i dr, dg, db;
     gr_unpack565_8(old, &dr, &dg, &db);
-    return gr_div255_pack565_8(blend_sum8(k, mix_channel8(m, k, tr, 0), dr),
-                               blend_sum8(k, mix_channel8(m, k, tg, 1), dg),
-                               blend_sum8(k, mix_channel8(m, k, tb, 2), db));
+    return gr_pack565_8(k.dither, gr_div255_rounded8(blend_sum8(k, mix_channel8(m, k, tr, 0), dr)),
+                        gr_div255_rounded8(blend_sum8(k, mix_channel8(m, k, tg, 1), dg)),
+                        gr_div255_rounded8(blend_sum8(k, mix_channel8(m, k, tb, 2), db)), t);
 }
 
 // On the title the texts take 0.05 ms of the 1.21 ms frame; pixel by pixel, 0.13.
@@ -289,6 +295,7 @@ void texel_over_row(const GrSpanFill* self, uint16_t* row, int y, int x0, int x1
     k.add = _mm_set1_epi16(static_cast<short>(m.add_alpha ? self->iterated[3] : 0));
     k.fs = _mm_set1_epi16(static_cast<short>(self->texel_alpha));
     k.fd = _mm_set1_epi16(static_cast<short>(255 - self->texel_alpha));
+    k.dither = gr_dither8(*self->dither);
     const __m128i all = _mm_set1_epi16(-1);
     for (int x = x0; x < x1; x += 8) {
         const GrChunk c = x + 8 <= x1 ? GrChunk{x, all} : gr_tail_chunk(x, x1);
@@ -297,7 +304,8 @@ void texel_over_row(const GrSpanFill* self, uint16_t* row, int y, int x0, int x1
         // Between the glyphs whole chunks are transparent.
         if (_mm_movemask_epi8(drawn) == 0) continue;
         const __m128i old = gr_load8(row + c.base);
-        gr_store8(row + c.base, gr_select8(drawn, texel_over8(m, k, w, old), old));
+        const __m128i t = gr_thresholds8(*self->dither, c.base, y);
+        gr_store8(row + c.base, gr_select8(drawn, texel_over8(m, k, w, old, t), old));
     }
 }
 #endif  // __SSE2__
@@ -352,26 +360,43 @@ struct LutCache {
     bool valid;
     Rgba src;
     int fs, fd;
-    uint16_t lut[128];
+    uint8_t lut[128];
 };
 LutCache lut_cache;
 
-const uint16_t* flat_lut(const Rgba& src, int fs, int fd) {
+const uint8_t* flat_lut(const Rgba& src, int fs, int fd) {
     LutCache& c = lut_cache;
     if (c.valid && c.src.r == src.r && c.src.g == src.g && c.src.b == src.b && c.fs == fs &&
         c.fd == fd)
         return c.lut;
     for (int v = 0; v < 32; ++v) {
-        c.lut[v] = static_cast<uint16_t>((blend_channel(src.r, gr_expand5(v), fs, fd) >> 3) << 11);
-        c.lut[96 + v] = static_cast<uint16_t>(blend_channel(src.b, gr_expand5(v), fs, fd) >> 3);
+        c.lut[v] = static_cast<uint8_t>(blend_channel(src.r, gr_expand5(v), fs, fd));
+        c.lut[96 + v] = static_cast<uint8_t>(blend_channel(src.b, gr_expand5(v), fs, fd));
     }
-    for (int v = 0; v < 64; ++v)
-        c.lut[32 + v] = static_cast<uint16_t>((blend_channel(src.g, gr_expand6(v), fs, fd) >> 2) << 5);
+    for (int v = 0; v < 64; ++v) c.lut[32 + v] = static_cast<uint8_t>(blend_channel(src.g, gr_expand6(v), fs, fd));
     c.valid = true;
     c.src = src;
     c.fs = fs;
     c.fd = fd;
     return c.lut;
+}
+
+// The dithered pixels of one colour, laid out as GrDither's lanes; once a
+// triangle, so eight at a time where there is SSE2.
+void flat_pixels(const GrDither& d, int r, int g, int b, uint16_t flat[4][12]) {
+#if defined(__SSE2__)
+    const GrDither8 k = gr_dither8(d);
+    const __m128i vr = _mm_set1_epi16(static_cast<short>(r)), vg = _mm_set1_epi16(static_cast<short>(g)),
+                  vb = _mm_set1_epi16(static_cast<short>(b));
+    for (int y = 0; y < 4; ++y) {
+        const __m128i v = gr_pack565_8(k, vr, vg, vb, gr_load8(d.lanes[y]));
+        gr_store8(flat[y], v);
+        gr_store8(flat[y] + 4, v);  // the same four again
+    }
+#else
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 12; ++x) flat[y][x] = gr_pack565(d, r, g, b, d.lanes[y][x]);
+#endif
 }
 
 bool constant(const GrPlane& p) {
@@ -383,6 +408,7 @@ bool constant(const GrPlane& p) {
 bool gr_span_prepare(GrSpanFill* fill, const GrShade* shade, const GrSpanPlanes* planes) {
     fill->shade = shade;
     fill->planes = planes;
+    fill->dither = &gr_device.dither;
     fill->mix = mix_of(*shade);
     const Rgba it = {gr_byte(planes->r.c), gr_byte(planes->g.c), gr_byte(planes->b.c),
                      gr_byte(planes->a.c)};
@@ -396,6 +422,9 @@ bool gr_span_prepare(GrSpanFill* fill, const GrShade* shade, const GrSpanPlanes*
         fill->fill = nullptr;
         if (table) {
             build_texel_table(fill, it);
+            // No texel lets anything through: leave the pixels as they are,
+            // which the dither would not when laying them over themselves.
+            if (blend == BLEND_OVER && fill->texel_table[96] == 0 && fill->texel_table[97] == 0) return false;
             if (blend == BLEND_OVER) fill->fill = texel_over_for(fill);
         }
         if (fill->fill == nullptr) fill->fill = pixels_for(gouraud, shade->fetch, shade->perspective, table, blend);
@@ -407,7 +436,8 @@ bool gr_span_prepare(GrSpanFill* fill, const GrShade* shade, const GrSpanPlanes*
     const int fd = blend_factor(shade->blend_dst, src.a);
     if (fs == 0 && fd == 255) return false;
     if (fd == 0) {
-        fill->value = gr_pack565(gr_div255(src.r * fs), gr_div255(src.g * fs), gr_div255(src.b * fs));
+        flat_pixels(gr_device.dither, gr_div255(src.r * fs), gr_div255(src.g * fs), gr_div255(src.b * fs),
+                    fill->flat);
         fill->fill = gr_fill_flat_store;
         return true;
     }

@@ -1,5 +1,5 @@
-// Render state: the colour combine, alpha source, texture combine and blend
-// calls (softglide/glide.h). A mode the device does not have leaves the state as it was.
+// Render state: the colour combine, alpha source, texture combine, blend and
+// dither calls (softglide/glide.h). A mode the device does not have leaves the state as it was.
 #include "softglide/gr_device.h"
 
 namespace {
@@ -14,6 +14,11 @@ void set_texture_combine(GrChipID_t tmu, GrTextureCombineFnc_t fnc) {
     if (fnc == GR_TEXTURECOMBINE_ZERO || fnc == GR_TEXTURECOMBINE_DECAL)
         gr_device.texture_combine = fnc;
 }
+
+// Bayer matrices: each value's place in the order in which a growing
+// threshold lets pixels through, spread evenly over the square.
+constexpr uint8_t BAYER4[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+constexpr uint8_t BAYER2[2][2] = {{0, 2}, {3, 1}};
 
 }  // namespace
 
@@ -51,4 +56,21 @@ void FX_CALL grAlphaBlendFunction(GrAlphaBlendFnc_t rgb_sf, GrAlphaBlendFnc_t rg
     if (!known_blend_factor(rgb_sf) || !known_blend_factor(rgb_df)) return;
     gr_device.blend_src = rgb_sf;
     gr_device.blend_dst = rgb_df;
+}
+
+void FX_CALL grDitherMode(GrDitherMode_t mode) {
+    if (mode != GR_DITHER_DISABLE && mode != GR_DITHER_2x2 && mode != GR_DITHER_4x4) return;
+    GrDither& d = gr_device.dither;
+    const bool dithered = mode != GR_DITHER_DISABLE;
+    d.scale5 = dithered ? 31 : 32;
+    d.scale6 = dithered ? 63 : 64;
+    d.mul = dithered ? 0x8081 : 0x8000;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 12; ++x) {
+            // Thresholds at the middles of the matrix's equal steps of 0..255.
+            int t = 0;
+            if (mode == GR_DITHER_4x4) t = (2 * BAYER4[y][x & 3] + 1) * 255 / 32;
+            if (mode == GR_DITHER_2x2) t = (2 * BAYER2[y & 1][x & 1] + 1) * 255 / 8;
+            d.lanes[y][x] = static_cast<uint16_t>(t);
+        }
 }

@@ -121,9 +121,11 @@ e2e_pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
 }
 
-# Number of pixels that differ by more than 10% between two PNGs of one size.
+# Number of pixels of two PNGs of one size that differ in some channel by more
+# than FUZZ of the channel's range (ImageMagick's -fuzz, which compare -metric
+# AE applies to each channel alone): e2e_diff_pixels A B [FUZZ], 10% by default.
 e2e_diff_pixels() {
-  compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 | awk '{print int($1)}'
+  compare -metric AE -fuzz "${3:-10%}" "$1" "$2" null: 2>&1 | awk '{print int($1)}'
 }
 
 # Pixels of a region (WxH+X+Y) of a PNG brighter than a grey level, or more

@@ -40,6 +40,7 @@ void set_combine(FuzzInput& in) {
     guAlphaSource(GR_ALPHASOURCE_ITERATED_ALPHA);
     grAlphaBlendFunction(GR_BLEND_SRC_ALPHA, GR_BLEND_ONE_MINUS_SRC_ALPHA, GR_BLEND_SRC_ALPHA,
                          GR_BLEND_ONE_MINUS_SRC_ALPHA);
+    grDitherMode(GR_DITHER_4x4);
     switch (in.u8() % 3) {
     case 0:
         break;
@@ -57,6 +58,7 @@ void set_combine(FuzzInput& in) {
         guColorCombineFunction(colour);
         guAlphaSource(alpha);
         grAlphaBlendFunction(src, dst, src, dst);
+        grDitherMode(in.i32());
         break;
     }
     }

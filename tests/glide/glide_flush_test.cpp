@@ -12,6 +12,7 @@
 #include "glide/glide_flush.h"
 #include "host/host.h"
 #include "softglide/glide.h"
+#include "tests/softglide/dither_reference.h"
 
 namespace {
 
@@ -112,6 +113,14 @@ uint16_t pack565(int r, int g, int b) {
     return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
 }
 
+// Pixels the flush leaves in the device's dither of 4 x 4 (the game keeps it on).
+bool every_pixel_is(const std::vector<uint16_t>& pixels, const Rgb8& c) {
+    for (int y = 0; y < SCREEN_H; ++y)
+        for (int x = 0; x < SCREEN_W; ++x)
+            if (pixels[static_cast<size_t>(y) * SCREEN_W + x] != expect565_at(c.r, c.g, c.b, x, y)) return false;
+    return true;
+}
+
 // An 8 x 8 block whose opaque white texels are those where mark(column, row).
 template <typename F>
 std::vector<uint8_t> pattern8(F mark) {
@@ -128,16 +137,17 @@ auto anti_diagonal = [](int i, int j) { return i == 7 - j; };
 TEST_F(GlideFlush, EmptyListClearsTheWholeBufferAndEmptiesTheList) {
     struct Case {
         float r, g, b, a;
-        uint16_t expected;
+        Rgb8 expected;
     };
     // Red must not come out blue: the clear colour is packed 0xAABBGGRR.
-    // 0.5 is 127 (truncated), which is a different green in 565 than 128.
+    // 0.5 is 127 (truncated), which dithers to a different green in 565 than
+    // 128 at a quarter of the pixels.
     const Case cases[] = {
-        {1, 1, 1, 1, 0xFFFF},
-        {0, 0, 0, 1, 0x0000},
-        {1, 0, 0, 1, 0xF800},
-        {0, 0, 1, 0, 0x001F},
-        {1.0f, 0.5f, 0.2f, 1.0f, pack565(255, 127, 51)},
+        {1, 1, 1, 1, {255, 255, 255}},
+        {0, 0, 0, 1, {0, 0, 0}},
+        {1, 0, 0, 1, {255, 0, 0}},
+        {0, 0, 1, 0, {0, 0, 255}},
+        {1.0f, 0.5f, 0.2f, 1.0f, {255, 127, 51}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.r << "," << c.g << "," << c.b << "," << c.a);
@@ -145,9 +155,7 @@ TEST_F(GlideFlush, EmptyListClearsTheWholeBufferAndEmptiesTheList) {
         flush();
         EXPECT_EQ(list.triangle_count, 0);
         EXPECT_EQ(list.image_count, 0);
-        size_t wrong = 0;
-        for (uint16_t p : pixels) wrong += p != c.expected;
-        EXPECT_EQ(wrong, 0u);
+        EXPECT_TRUE(every_pixel_is(pixels, c.expected));
     }
     EXPECT_EQ(list.width, SCREEN_W);
     EXPECT_EQ(list.clear_color[0], 1.0f);
@@ -168,9 +176,11 @@ TEST_F(GlideFlush, TriangleColourIsFlatAndTruncated) {
     clear(0, 0, 0);
     triangle_px(100, 100, 300, 100, 100, 300, 1.0f, 0.5f, 0.2f, 1.0f);
     flush();
-    EXPECT_EQ(at(101, 101), pack565(255, 127, 51));
-    EXPECT_EQ(at(190, 105), pack565(255, 127, 51));
-    EXPECT_EQ(at(105, 290), pack565(255, 127, 51));
+    // A block of every dither phase, among them those where 127 and 128 differ.
+    const int corners[][2] = {{101, 101}, {190, 105}, {101, 290}};
+    for (const auto& c : corners)
+        for (int y = c[1]; y < c[1] + 4; ++y)
+            for (int x = c[0]; x < c[0] + 4; ++x) EXPECT_EQ(at(x, y), expect565_at(255, 127, 51, x, y)) << x << "," << y;
 }
 
 TEST_F(GlideFlush, TrianglesBlendOverEachOtherByAlpha) {

@@ -24,6 +24,7 @@ FX_ENTRY void FX_CALL grGlideShutdown(void) {}
 FX_ENTRY void FX_CALL grBufferClear(GrColor_t, GrAlpha_t, FxU16) {}
 FX_ENTRY void FX_CALL grAlphaBlendFunction(GrAlphaBlendFnc_t, GrAlphaBlendFnc_t, GrAlphaBlendFnc_t,
                                            GrAlphaBlendFnc_t) {}
+FX_ENTRY void FX_CALL grDitherMode(GrDitherMode_t) {}
 FX_ENTRY void FX_CALL grDrawTriangle(const GrVertex*, const GrVertex*, const GrVertex*) {}
 FX_ENTRY void FX_CALL grTexCombineFunction(GrChipID_t, GrTextureCombineFnc_t) {}
 FX_ENTRY void FX_CALL guTexCombineFunction(GrChipID_t, GrTextureCombineFnc_t) {}

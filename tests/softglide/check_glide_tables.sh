@@ -11,7 +11,7 @@ shift 3
 glide2x_exports=(
   _grGlideInit@0 _grSstQueryHardware@4 _grSstSelect@4 _grSstWinOpen@28
   _grBufferNumPending@0 _grBufferSwap@4 _grGlideShutdown@0 _grBufferClear@12
-  _grAlphaBlendFunction@16 _grDrawTriangle@12 _grTexCombineFunction@8
+  _grAlphaBlendFunction@16 _grDitherMode@4 _grDrawTriangle@12 _grTexCombineFunction@8
   _guColorCombineFunction@4 _guAlphaSource@4 _guTexMemReset@0
   _guTexAllocateMemory@60 _guTexDownloadMipMap@12 _guTexSource@4
   _guTexCombineFunction@8 _grLfbReadRegion@28 _grSstWinClose@0

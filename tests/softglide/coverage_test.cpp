@@ -164,13 +164,14 @@ TEST_F(CoverageTest, SharedEdgeIsBlendedOnce) {
              vertex(q.a.x, q.a.y, 255, 255, 255, 128));
         const std::vector<uint16_t> pixels = read_buffer();
         // 255 * 128 / 255 once; twice would give 192.
-        const uint16_t once = pack565(128 >> 3, 128 >> 2, 128 >> 3);
         int drawn = 0;
-        for (uint16_t p : pixels) {
-            if (p == 0) continue;
-            ++drawn;
-            ASSERT_EQ(p, once);
-        }
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const uint16_t p = pixel_at(pixels, x, y);
+                if (p == 0) continue;
+                ++drawn;
+                ASSERT_EQ(p, expect565_at(128, 128, 128, x, y)) << x << "," << y;
+            }
         EXPECT_GT(drawn, 19 * 19);
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "softglide/glide.h"
+#include "tests/softglide/dither_reference.h"
 
 struct Rgb565 {
     int r, g, b;  // 5, 6 and 5 bits

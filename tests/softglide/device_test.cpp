@@ -60,7 +60,10 @@ TEST(SoftglideBoard, OpensOnlyTheOneModeItHas) {
 
 using SoftglideDeviceTest = SoftglideDevice;
 
+// Truncated, as the board packs with dithering off; the dithered clear is
+// among the cases of dither_test.cpp.
 TEST_F(SoftglideDeviceTest, ClearPacksAbgrColoursInto565) {
+    grDitherMode(GR_DITHER_DISABLE);
     const struct {
         GrColor_t color;
         uint16_t pixel;

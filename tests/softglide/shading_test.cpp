@@ -11,9 +11,13 @@ uint16_t argb1555(int a, int r5, int g5, int b5) {
     return static_cast<uint16_t>(a << 15 | r5 << 10 | g5 << 5 | b5);
 }
 
-// The 565 pixel of an 8-bit colour.
-uint16_t expect565(int r, int g, int b) {
-    return pack565(r >> 3, g >> 2, b >> 3);
+// A colour of 0..255 channels, expected at some pixel.
+struct Rgb8 {
+    int r, g, b;
+};
+
+uint16_t expect565(const Rgb8& c, int x, int y) {
+    return expect565_at(c.r, c.g, c.b, x, y);
 }
 
 // A 256 x 256 ARGB 1555 texture, as the Glide flush allocates its text atlas.
@@ -51,7 +55,8 @@ void source_over() {
 using ShadingTest = SoftglideDevice;
 
 // Red grows by one per pixel to the right, green by one per row downwards:
-// the centre of pixel x carries x + 0.5, which truncates to x.
+// the centre of pixel x carries x + 0.5, which truncates to x; dithered as the
+// device starts.
 TEST_F(ShadingTest, ColourAndAlphaAreInterpolatedAcrossTheTriangle) {
     const GrVertex a = vertex(0, 0, 0, 0, 0), b = vertex(256, 0, 256, 0, 0);
     const GrVertex c = vertex(256, 256, 256, 256, 0), d = vertex(0, 256, 0, 256, 0);
@@ -66,10 +71,10 @@ TEST_F(ShadingTest, ColourAndAlphaAreInterpolatedAcrossTheTriangle) {
     const std::vector<uint16_t> pixels = read_buffer();
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x)
-            ASSERT_EQ(pixel_at(pixels, x, y), pack565(x >> 3, y >> 2, 0)) << x << "," << y;
+            ASSERT_EQ(pixel_at(pixels, x, y), expect565({x, y, 0}, x, y)) << x << "," << y;
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 256; ++x)
-            ASSERT_EQ(pixel_at(pixels, 300 + x, y), expect565(x, x, x)) << x << "," << y;
+            ASSERT_EQ(pixel_at(pixels, 300 + x, y), expect565({x, x, x}, 300 + x, y)) << x << "," << y;
 }
 
 // Vertex colours outside 0..255, or not numbers at all, are pinned per pixel.
@@ -106,29 +111,29 @@ TEST_F(ShadingTest, CombineAndAlphaModesMixTexelAndIteratedColour) {
         GrTextureCombineFnc_t texture;
         bool blend;
         float r, g, b, a;          // iterated
-        uint16_t left, right;      // expected on black, texel alpha 0 and 1
+        Rgb8 left, right;          // expected on black, texel alpha 0 and 1
     } cases[] = {
         {"iterated colour ignores the texel", GR_COLORCOMBINE_ITRGB, GR_ALPHASOURCE_ITERATED_ALPHA,
-         GR_TEXTURECOMBINE_DECAL, false, 100, 150, 200, 255, expect565(100, 150, 200), expect565(100, 150, 200)},
+         GR_TEXTURECOMBINE_DECAL, false, 100, 150, 200, 255, {100, 150, 200}, {100, 150, 200}},
         {"texel times white", GR_COLORCOMBINE_TEXTURE_TIMES_ITRGB_ADD_ALPHA, GR_ALPHASOURCE_ITERATED_ALPHA,
-         GR_TEXTURECOMBINE_DECAL, false, 255, 255, 255, 0, expect565(165, 82, 41), expect565(165, 82, 41)},
+         GR_TEXTURECOMBINE_DECAL, false, 255, 255, 255, 0, {165, 82, 41}, {165, 82, 41}},
         {"texel times grey plus alpha", GR_COLORCOMBINE_TEXTURE_TIMES_ITRGB_ADD_ALPHA,
          GR_ALPHASOURCE_ITERATED_ALPHA, GR_TEXTURECOMBINE_DECAL, false, 128, 128, 128, 40,
-         expect565(123, 81, 61), expect565(123, 81, 61)},
+         {123, 81, 61}, {123, 81, 61}},
         {"adding alpha 255 saturates to white", GR_COLORCOMBINE_TEXTURE_TIMES_ITRGB_ADD_ALPHA,
          GR_ALPHASOURCE_ITERATED_ALPHA, GR_TEXTURECOMBINE_DECAL, false, 255, 255, 255, 255,
-         pack565(31, 63, 31), pack565(31, 63, 31)},
+         {255, 255, 255}, {255, 255, 255}},
         {"texture unit handing on zero", GR_COLORCOMBINE_TEXTURE_TIMES_ITRGB_ADD_ALPHA,
          GR_ALPHASOURCE_ITERATED_ALPHA, GR_TEXTURECOMBINE_ZERO, false, 255, 255, 255, 40,
-         expect565(40, 40, 40), expect565(40, 40, 40)},
+         {40, 40, 40}, {40, 40, 40}},
         {"iterated alpha blends", GR_COLORCOMBINE_ITRGB, GR_ALPHASOURCE_ITERATED_ALPHA,
-         GR_TEXTURECOMBINE_DECAL, true, 255, 255, 255, 96, expect565(96, 96, 96), expect565(96, 96, 96)},
+         GR_TEXTURECOMBINE_DECAL, true, 255, 255, 255, 96, {96, 96, 96}, {96, 96, 96}},
         {"texel alpha times iterated alpha", GR_COLORCOMBINE_ITRGB,
          GR_ALPHASOURCE_TEXTURE_ALPHA_TIMES_ITERATED_ALPHA, GR_TEXTURECOMBINE_DECAL, true, 255, 255, 255, 96,
-         0, expect565(96, 96, 96)},
+         {0, 0, 0}, {96, 96, 96}},
         {"the game's text: opaque texels at half alpha", GR_COLORCOMBINE_TEXTURE_TIMES_ITRGB_ADD_ALPHA,
          GR_ALPHASOURCE_TEXTURE_ALPHA_TIMES_ITERATED_ALPHA, GR_TEXTURECOMBINE_DECAL, true, 255, 255, 255,
-         127.5f, 0, expect565(127, 104, 84)},  // (255, 209, 168) at alpha 127
+         127.5f, {0, 0, 0}, {127, 104, 84}},  // (255, 209, 168) at alpha 127
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,14 +147,15 @@ TEST_F(ShadingTest, CombineAndAlphaModesMixTexelAndIteratedColour) {
         grBufferClear(0, 0, 0);
         quad(0, 0, 256, 16, 0, 0, 256, 256, c.r, c.g, c.b, c.a);
         const std::vector<uint16_t> pixels = read_buffer();
-        EXPECT_EQ(pixel_at(pixels, 10, 8), c.left);
-        EXPECT_EQ(pixel_at(pixels, 200, 8), c.right);
+        EXPECT_EQ(pixel_at(pixels, 10, 8), expect565(c.left, 10, 8));
+        EXPECT_EQ(pixel_at(pixels, 200, 8), expect565(c.right, 200, 8));
     }
 }
 
 // Texels carry their own coordinates (u in red and green, v in blue, or the
 // other way round), so each pixel shows which texel it sampled.
 TEST_F(ShadingTest, PointSamplingFloorsAndClampsOrWraps) {
+    grDitherMode(GR_DITHER_DISABLE);  // the texels' bits must arrive as they are
     guColorCombineFunction(GR_COLORCOMBINE_DECAL_TEXTURE);
     auto coded = [](int a, int b) { return argb1555(1, a >> 3, a & 7, b >> 3); };
     auto decode = [](uint16_t p, int* a, int* b_high) {
@@ -200,14 +206,14 @@ TEST_F(ShadingTest, OtherTexelFormatsAndShadedTexels) {
         uint16_t texel;
         GrColorCombineFnc_t combine;
         float left_red, right_red;  // iterated red at x = 0 and x = 256
-        uint16_t at_left, at_right; // pixels 0 and 255 of the row
+        Rgb8 at_left, at_right;     // pixels 0 and 255 of the row
     } cases[] = {
         {"RGB 565 as it is", GR_TEXFMT_RGB_565, pack565(20, 40, 10), GR_COLORCOMBINE_DECAL_TEXTURE, 255, 255,
-         pack565(20, 40, 10), pack565(20, 40, 10)},
+         {165, 162, 82}, {165, 162, 82}},  // widened as the buffer's channels are
         {"ARGB 4444 as it is", GR_TEXFMT_ARGB_4444, 0xF8C4, GR_COLORCOMBINE_DECAL_TEXTURE, 255, 255,
-         expect565(0x88, 0xCC, 0x44), expect565(0x88, 0xCC, 0x44)},
+         {0x88, 0xCC, 0x44}, {0x88, 0xCC, 0x44}},
         {"white texel times a red ramp", GR_TEXFMT_ARGB_1555, 0xFFFF, GR_COLORCOMBINE_TEXTURE_TIMES_ITRGB, 0, 256,
-         pack565(0, 63, 31), pack565(31, 63, 31)},
+         {0, 255, 255}, {255, 255, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,13 +235,14 @@ TEST_F(ShadingTest, OtherTexelFormatsAndShadedTexels) {
         draw(v[0], v[1], v[2]);
         draw(v[0], v[2], v[3]);
         const std::vector<uint16_t> pixels = read_buffer();
-        EXPECT_EQ(pixel_at(pixels, 0, 4), c.at_left);
-        EXPECT_EQ(pixel_at(pixels, 255, 4), c.at_right);
+        EXPECT_EQ(pixel_at(pixels, 0, 4), expect565(c.at_left, 0, 4));
+        EXPECT_EQ(pixel_at(pixels, 255, 4), expect565(c.at_right, 255, 4));
     }
 }
 
 // Where 1/w differs between the corners, s/w and 1/w are interpolated and divided per pixel.
 TEST_F(ShadingTest, TextureCoordinatesFollowPerspective) {
+    grDitherMode(GR_DITHER_DISABLE);  // the texels' bits must arrive as they are
     guColorCombineFunction(GR_COLORCOMBINE_DECAL_TEXTURE);
     use_texture([](int u, int) { return argb1555(1, u >> 3, u & 7, 0); });
     // Left edge: s = 0, w = 1; right edge: s = 256, w = 4.

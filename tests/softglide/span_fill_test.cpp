@@ -125,7 +125,7 @@ protected:
 };
 
 // Each blend: stored, laid over by alpha, and other factor pairs, some of
-// whose sums pass 255 * 255.
+// whose sums pass 255 * 255; under each dither mode.
 TEST_F(SpanFillTest, FlatColoursFillSpansAsPixelByPixel) {
     struct Case {
         const char* name;
@@ -144,15 +144,18 @@ TEST_F(SpanFillTest, FlatColoursFillSpansAsPixelByPixel) {
         {"added", GR_BLEND_ONE, GR_BLEND_ONE, {200, 100, 50, 255}},
         {"added by alpha", GR_BLEND_SRC_ALPHA, GR_BLEND_ONE, {255, 128, 40, 100}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto state = [&] {
-            guColorCombineFunction(GR_COLORCOMBINE_ITRGB);
-            guAlphaSource(GR_ALPHASOURCE_ITERATED_ALPHA);
-            grTexCombineFunction(GR_TMU0, GR_TEXTURECOMBINE_ZERO);
-            grAlphaBlendFunction(c.src, c.dst, c.src, c.dst);
-        };
-        expect_same_pixels(picture(c.colour, false, state), picture(c.colour, true, state));
+    for (GrDitherMode_t mode : {GR_DITHER_4x4, GR_DITHER_2x2, GR_DITHER_DISABLE}) {
+        grDitherMode(mode);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", dither mode " << mode);
+            auto state = [&] {
+                guColorCombineFunction(GR_COLORCOMBINE_ITRGB);
+                guAlphaSource(GR_ALPHASOURCE_ITERATED_ALPHA);
+                grTexCombineFunction(GR_TMU0, GR_TEXTURECOMBINE_ZERO);
+                grAlphaBlendFunction(c.src, c.dst, c.src, c.dst);
+            };
+            expect_same_pixels(picture(c.colour, false, state), picture(c.colour, true, state));
+        }
     }
 }
 
