@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include "softglide/glide.h"
+#include "tests/softglide/present_picture.h"
 
 namespace {
 
@@ -78,67 +79,22 @@ TEST_F(SdlPresent, FrameIsStretchedOverASmallerWindow) {
     expect_colour(shown(300, 200), 255, 0, 0);
 }
 
-// A frame whose pixels differ all over: shaded triangles covering the board.
-void draw_varied_frame() {
-    grBufferClear(0xFF203040u, 0, 0xFFFF);
-    guColorCombineFunction(GR_COLORCOMBINE_ITRGB);
-    GrVertex v[4] = {};
-    const float corners[4][2] = {{0, 0}, {640, 0}, {640, 480}, {0, 480}};
-    const float colours[4][3] = {{255, 0, 30}, {0, 255, 90}, {40, 10, 255}, {255, 255, 255}};
-    for (int i = 0; i < 4; ++i) {
-        v[i].x = corners[i][0];
-        v[i].y = corners[i][1];
-        v[i].r = colours[i][0];
-        v[i].g = colours[i][1];
-        v[i].b = colours[i][2];
-        v[i].a = 255;
-    }
-    grDrawTriangle(&v[0], &v[1], &v[2]);
-    grDrawTriangle(&v[0], &v[2], &v[3]);
-    grBufferSwap(1);
-}
-
-// Every pixel of the window against the board's picture stretched to the
-// rectangle (x, y, w, h) nearest-pixel, black around it.
-void expect_picture(SDL_Window* window, int x0, int y0, int w, int h) {
-    static uint16_t board[640 * 480];
-    ASSERT_TRUE(grLfbReadRegion(GR_BUFFER_FRONTBUFFER, 0, 0, 640, 480, 640 * 2, board));
+// Every pixel of the window's surface against the front buffer.
+void expect_surface(SDL_Window* window, const PresentCase& c) {
     SDL_Surface* s = SDL_GetWindowSurface(window);
     ASSERT_NE(s, nullptr);
-    int wrong = 0;
-    for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x) {
-            const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-            uint32_t value = 0;
-            SDL_memcpy(&value, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-            uint8_t r, g, b;
-            SDL_GetRGB(value, s->format, &r, &g, &b);
-            int er = 0, eg = 0, eb = 0;
-            if (x >= x0 && x < x0 + w && y >= y0 && y < y0 + h) {
-                const unsigned p = board[(y - y0) * 480 / h * 640 + (x - x0) * 640 / w];
-                er = (p >> 11) << 3 | (p >> 11) >> 2;
-                eg = ((p >> 5) & 63) << 2 | ((p >> 5) & 63) >> 4;
-                eb = (p & 31) << 3 | (p & 31) >> 2;
-            }
-            if ((r != er || g != eg || b != eb) && ++wrong <= 5)
-                ADD_FAILURE() << "at " << x << "," << y << ": " << int(r) << " " << int(g) << " "
-                              << int(b) << " against " << er << " " << eg << " " << eb;
-        }
-    EXPECT_EQ(wrong, 0);
+    expect_picture(s->w, s->h, c.x, c.y, c.w, c.h, [s](int x, int y, int* r, int* g, int* b) {
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        uint32_t value = 0;
+        SDL_memcpy(&value, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+        uint8_t cr, cg, cb;
+        SDL_GetRGB(value, s->format, &cr, &cg, &cb);
+        *r = cr, *g = cg, *b = cb;
+    });
 }
 
 TEST_F(SdlPresent, EveryPixelIsTheNearestBoardPixel) {
-    struct Case {
-        int width, height;
-        bool keep_aspect;
-        int x, y, w, h;  // where the picture must be
-    };
-    const Case cases[] = {
-        {640, 480, false, 0, 0, 640, 480},      {1920, 1080, false, 0, 0, 1920, 1080},
-        {1920, 1080, true, 240, 0, 1440, 1080}, {800, 900, true, 0, 150, 800, 600},
-        {333, 217, false, 0, 0, 333, 217},
-    };
-    for (const Case& c : cases) {
+    for (const PresentCase& c : present_cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.keep_aspect);
         ASSERT_TRUE(open_on(c.width, c.height));
         if (c.keep_aspect) SDL_SetWindowData(window, "kooll.keep_aspect", window);
@@ -146,9 +102,9 @@ TEST_F(SdlPresent, EveryPixelIsTheNearestBoardPixel) {
         SDL_Surface* s = SDL_GetWindowSurface(window);
         ASSERT_NE(s, nullptr);
         SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 9, 200, 9));
-        draw_varied_frame();
-        draw_varied_frame();  // the second frame, once the tables are made
-        expect_picture(window, c.x, c.y, c.w, c.h);
+        draw_shaded_frame(0);
+        draw_shaded_frame(0);  // the second frame, once the tables are made
+        expect_surface(window, c);
         grSstWinClose();
         SDL_DestroyWindow(window);
         window = nullptr;

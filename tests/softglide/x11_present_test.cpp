@@ -11,6 +11,7 @@
 #include <stdlib.h>
 
 #include "softglide/glide.h"
+#include "tests/softglide/present_picture.h"
 
 namespace {
 
@@ -46,27 +47,6 @@ protected:
     SDL_Window* window = nullptr;
 };
 
-// Shaded triangles covering the board, in colours that change with `n`, so a
-// frame left over from before shows.
-void draw_frame(int n) {
-    grBufferClear(0xFF203040u + static_cast<unsigned>(n) * 0x10u, 0, 0xFFFF);
-    guColorCombineFunction(GR_COLORCOMBINE_ITRGB);
-    GrVertex v[4] = {};
-    const float corners[4][2] = {{0, 0}, {640, 0}, {640, 480}, {0, 480}};
-    const float colours[4][3] = {{255, 0, 30}, {0, 255, 90}, {40, 10, 255}, {255, 255, 255}};
-    for (int i = 0; i < 4; ++i) {
-        v[i].x = corners[i][0];
-        v[i].y = corners[i][1];
-        v[i].r = colours[(i + n) % 4][0];
-        v[i].g = colours[(i + n) % 4][1];
-        v[i].b = colours[(i + n) % 4][2];
-        v[i].a = 255;
-    }
-    grDrawTriangle(&v[0], &v[1], &v[2]);
-    grDrawTriangle(&v[0], &v[2], &v[3]);
-    grBufferSwap(1);
-}
-
 // The channel `mask` of an X pixel, as 8 bits.
 int channel(unsigned long pixel, unsigned long mask) {
     int shift = 0;
@@ -77,11 +57,8 @@ int channel(unsigned long pixel, unsigned long mask) {
     return static_cast<int>((pixel >> shift) & mask);
 }
 
-// Every pixel of the window, read from the X server, against the front buffer
-// stretched to (x, y, w, h) nearest-pixel, black around it.
-void expect_picture(SDL_Window* window, int x0, int y0, int w, int h) {
-    static uint16_t board[640 * 480];
-    ASSERT_TRUE(grLfbReadRegion(GR_BUFFER_FRONTBUFFER, 0, 0, 640, 480, 640 * 2, board));
+// Every pixel of the window, read from the X server, against the front buffer.
+void expect_window(SDL_Window* window, int x0, int y0, int w, int h) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
@@ -92,54 +69,32 @@ void expect_picture(SDL_Window* window, int x0, int y0, int w, int h) {
     XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
     ASSERT_NE(image, nullptr);
-    int wrong = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            const int r = channel(pixel, image->red_mask), g = channel(pixel, image->green_mask),
-                      b = channel(pixel, image->blue_mask);
-            int er = 0, eg = 0, eb = 0;
-            if (x >= x0 && x < x0 + w && y >= y0 && y < y0 + h) {
-                const unsigned p = board[(y - y0) * 480 / h * 640 + (x - x0) * 640 / w];
-                er = (p >> 11) << 3 | (p >> 11) >> 2;
-                eg = ((p >> 5) & 63) << 2 | ((p >> 5) & 63) >> 4;
-                eb = (p & 31) << 3 | (p & 31) >> 2;
-            }
-            if ((r != er || g != eg || b != eb) && ++wrong <= 5)
-                ADD_FAILURE() << "at " << x << "," << y << ": " << r << " " << g << " " << b << " against "
-                              << er << " " << eg << " " << eb;
-        }
+    expect_picture(width, height, x0, y0, w, h, [image](int x, int y, int* r, int* g, int* b) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        *r = channel(pixel, image->red_mask);
+        *g = channel(pixel, image->green_mask);
+        *b = channel(pixel, image->blue_mask);
+    });
     XDestroyImage(image);
-    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(X11Present, TheWindowShowsTheFrontBuffer) {
-    struct Case {
-        int width, height;
-        bool keep_aspect;
-        int x, y, w, h;  // where the picture must be
-    };
-    const Case cases[] = {
-        {640, 480, false, 0, 0, 640, 480},      {1920, 1080, false, 0, 0, 1920, 1080},
-        {1920, 1080, true, 240, 0, 1440, 1080}, {800, 900, true, 0, 150, 800, 600},
-        {333, 217, false, 0, 0, 333, 217},
-    };
-    for (const Case& c : cases) {
+    for (const PresentCase& c : present_cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.keep_aspect ? " kept 4:3" : ""));
         ASSERT_TRUE(open_on(c.width, c.height));
         if (c.keep_aspect) SDL_SetWindowData(window, "kooll.keep_aspect", window);
         // Three frames: each of the two images has been written once, and the
         // window must show the last frame, not the one before it.
-        for (int n = 0; n < 3; ++n) draw_frame(n);
-        expect_picture(window, c.x, c.y, c.w, c.h);
+        for (int n = 0; n < 3; ++n) draw_shaded_frame(n);
+        expect_window(window, c.x, c.y, c.w, c.h);
         close();
     }
 }
 
 TEST_F(X11Present, AResizedWindowIsFilledAgain) {
     ASSERT_TRUE(open_on(640, 480));
-    draw_frame(0);
-    draw_frame(1);
+    draw_shaded_frame(0);
+    draw_shaded_frame(1);
     SDL_SetWindowSize(window, 960, 720);
     for (int i = 0; i < 100; ++i) {
         SDL_PumpEvents();
@@ -148,10 +103,10 @@ TEST_F(X11Present, AResizedWindowIsFilledAgain) {
         if (w == 960 && h == 720) break;
         SDL_Delay(10);
     }
-    draw_frame(2);
-    expect_picture(window, 0, 0, 960, 720);
-    draw_frame(3);
-    expect_picture(window, 0, 0, 960, 720);
+    draw_shaded_frame(2);
+    expect_window(window, 0, 0, 960, 720);
+    draw_shaded_frame(3);
+    expect_window(window, 0, 0, 960, 720);
 }
 
 }  // namespace
