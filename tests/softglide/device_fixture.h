@@ -10,6 +10,7 @@
 
 #include "softglide/glide.h"
 #include "tests/softglide/dither_reference.h"
+#include "tests/softglide/test_vertex.h"
 
 struct Rgb565 {
     int r, g, b;  // 5, 6 and 5 bits
@@ -30,17 +31,6 @@ inline Rgb565 split565(uint16_t p) {
 
 inline uint16_t pack565(int r5, int g6, int b5) {
     return static_cast<uint16_t>(r5 << 11 | g6 << 5 | b5);
-}
-
-inline GrVertex vertex(float x, float y, float r = 255, float g = 255, float b = 255, float a = 255) {
-    GrVertex v = {};
-    v.x = x;
-    v.y = y;
-    v.r = r;
-    v.g = g;
-    v.b = b;
-    v.a = a;
-    return v;
 }
 
 inline GrVertex textured(float x, float y, float s, float t, float oow = 1.0f) {

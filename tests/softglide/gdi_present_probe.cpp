@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "softglide/glide.h"
+#include "tests/softglide/test_vertex.h"
 
 namespace {
 
@@ -52,17 +53,6 @@ bool colour_is(HDC dc, int x, int y, COLORREF want) {
     fprintf(stderr, "pixel %d,%d is %06lx, wanted %06lx\n", x, y, static_cast<unsigned long>(got),
             static_cast<unsigned long>(want));
     return false;
-}
-
-GrVertex vertex(float x, float y, float r, float g, float b) {
-    GrVertex v = {};
-    v.x = x;
-    v.y = y;
-    v.r = r;
-    v.g = g;
-    v.b = b;
-    v.a = 255;
-    return v;
 }
 
 void triangle(const GrVertex& a, const GrVertex& b, const GrVertex& c) {
