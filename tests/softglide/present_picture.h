@@ -7,22 +7,19 @@
 #include <stdint.h>
 
 #include "softglide/glide.h"
+#include "tests/softglide/test_vertex.h"
 
 // Shaded triangles covering the board, in colours that turn with `n`, so that
 // a frame left over from before shows.
 inline void draw_shaded_frame(int n) {
     grBufferClear(0xFF203040u + static_cast<unsigned>(n) * 0x10u, 0, 0xFFFF);
     guColorCombineFunction(GR_COLORCOMBINE_ITRGB);
-    GrVertex v[4] = {};
+    GrVertex v[4];
     const float corners[4][2] = {{0, 0}, {640, 0}, {640, 480}, {0, 480}};
     const float colours[4][3] = {{255, 0, 30}, {0, 255, 90}, {40, 10, 255}, {255, 255, 255}};
     for (int i = 0; i < 4; ++i) {
-        v[i].x = corners[i][0];
-        v[i].y = corners[i][1];
-        v[i].r = colours[(i + n) % 4][0];
-        v[i].g = colours[(i + n) % 4][1];
-        v[i].b = colours[(i + n) % 4][2];
-        v[i].a = 255;
+        const float* c = colours[(i + n) % 4];
+        v[i] = vertex(corners[i][0], corners[i][1], c[0], c[1], c[2]);
     }
     grDrawTriangle(&v[0], &v[1], &v[2]);
     grDrawTriangle(&v[0], &v[2], &v[3]);
