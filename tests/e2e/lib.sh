@@ -2,6 +2,30 @@
 # windows, checks that count failures, processes, screenshots and what they
 # show, and the helpers of the native and the Wine scripts. Source it from bash.
 
+# --- waiting -------------------------------------------------------------------
+
+# e2e_wait "what" SECONDS command...: runs the command every 0.05 s until it
+# succeeds (returns 0) or SECONDS have passed (returns 1, with one line on
+# standard error naming what it waited for). Every wait of the end-to-end tests
+# goes through here: a test waits for what it needs, never for a fixed time.
+E2E_WAIT_POLL=${E2E_WAIT_POLL:-0.05}
+e2e_wait() {
+  local what=$1 limit=$2
+  shift 2
+  local deadline=$((SECONDS + limit))
+  # SECONDS counts whole seconds: one more poll after the deadline is passed
+  # keeps a limit of 1 from ending at once.
+  while :; do
+    "$@" && return 0
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      "$@" && return 0
+      echo "e2e_wait: timed out after ${limit} s waiting for $what" >&2
+      return 1
+    fi
+    sleep "$E2E_WAIT_POLL"
+  done
+}
+
 # --- the X server and windows -------------------------------------------------
 
 # Starts Xvfb on a free display with the given extra arguments (for example
