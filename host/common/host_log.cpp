@@ -4,10 +4,17 @@
 
 #include "host/common/host_config.h"
 
+static bool log_written = false;
+
+bool host_log_written() {
+    return log_written;
+}
+
 void host_log_config(FILE* log, const HostConfig* config) {
     if (!log) {
         return;
     }
+    log_written = true;
     fprintf(log, "== Configuration from kooll.ini ==\n");
     fprintf(log, "Size: width=%d, height=%d, fullscreen=%s\n", static_cast<int>(config->width),
             static_cast<int>(config->height), config->fullscreen ? "true" : "false");

@@ -11,3 +11,7 @@ struct HostConfig;
 void host_log_config(FILE* log, const HostConfig* config);
 void host_log_fullscreen_failed(FILE* log);
 void host_log_fatal(FILE* log, const char* text);
+
+// Whether this process wrote a start-up log (host_log_config with a stream):
+// later lines such as a replay's verdict are appended to the same file.
+bool host_log_written();
