@@ -94,6 +94,10 @@ int body_varint(const ReplayBlock* block, int32_t* at, uint32_t* out) {
 // One frame from the body; 0 with a reason when the codes are not a frame.
 int decode_frame(const ReplayBlock* block, ReplayCursor* cursor, ReplayFrame* frame, const char** why) {
     frame->callback_count = 0;
+    if (cursor->at >= block->size) {
+        *why = "a block holds fewer frames than it counts";
+        return 0;
+    }
     for (;;) {
         if (cursor->at >= block->size) {
             *why = "a frame's callbacks without its tick";
