@@ -37,5 +37,5 @@ uint64_t game_state_hash(const GameState* state);
 // While recording: the blocks not yet full, as a last block, into `out` (room
 // for REPLAY_BLOCK_BYTES + 32 bytes); what the stream holds and these bytes
 // make a whole file of the session so far. Returns the byte count, 0 when
-// not recording.
+// not recording or when the session has ended (the stream then holds it all).
 int32_t game_replay_tail(uint8_t* out);

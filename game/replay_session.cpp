@@ -30,6 +30,7 @@ struct ReplaySession {
     int fast;
     int status;
     int32_t frame;              // frames finished in this session
+    int finished;               // replay_finish has run
     // Recording
     ReplayBlock block;          // the block being filled
     int32_t last_tick;          // the last frame's tick
@@ -366,6 +367,7 @@ void replay_frame_end() {
 }
 
 void replay_finish() {
+    session.finished = 1;
     if (session.mode == REPLAY_RECORD) {
         write_block(1);
         if (session.status == REPLAY_MATCHED)
@@ -389,7 +391,7 @@ void replay_finish() {
 }
 
 int32_t game_replay_tail(uint8_t* out) {
-    if (session.mode != REPLAY_RECORD) return 0;
+    if (session.mode != REPLAY_RECORD || session.finished) return 0;
     ReplayBlock& b = session.block;
     b.last = 1;
     b.hash = game_state_hash(&game);
