@@ -319,9 +319,8 @@ bool read_vertex(const GrVertex* in, Vertex* out) {
     return true;
 }
 
-// The texture coordinates, which only a triangle that fetches texels reads.
-// With the flat planes above: the title's 941 triangles drawn 13-16 us sooner
-// (of 300); its whole frame (0.7-1.5 ms from run to run) does not show it.
+// The texture coordinates, which only a triangle that fetches texels reads;
+// the plain triangles, with the flat planes above, are set up without them.
 void read_texture(const GrVertex* in, Vertex* out) {
     out->attr[ATTR_S] = pinned(in->tmuvtx[0].sow);
     out->attr[ATTR_T] = pinned(in->tmuvtx[0].tow);
