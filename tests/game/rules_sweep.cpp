@@ -101,7 +101,8 @@ void sweep_phase(Sweep* sweep, std::vector<uint32_t>* speeds) {
 // 50 ms and a few stalls, from distances at the ends and the middle of every
 // binade (the sum's rounding depends on the distance only through its binade,
 // the parity of its last bit and how near it is to the next binade); then an
-// even sweep of distances with each row's opening speed.
+// even sweep of distances with each row's opening speed. The speeds are the
+// phase sweep's, so a build whose speeds differ differs here too.
 void sweep_distance(Sweep* sweep, const std::vector<uint32_t>& speeds) {
     std::vector<uint32_t> distances = {0};
     for (uint32_t binade = LOWEST_DISTANCE; binade < BEYOND_DISTANCE; binade += 1u << 23) {
