@@ -377,8 +377,12 @@ void replay_finish() {
     }
     if (session.mode != REPLAY_PLAY || session.status != REPLAY_MATCHED) return;
     if (session.player_ended) {
-        reportf("replay: stopped by the player after frame %d of %d; every checkpoint up to frame %d matched",
-                session.frame - 1, session.whole_frames, session.matched_frame);
+        if (session.matched_frame < 0)
+            reportf("replay: stopped by the player after frame %d of %d, before its first checkpoint",
+                    session.frame - 1, session.whole_frames);
+        else
+            reportf("replay: stopped by the player after frame %d of %d; every checkpoint up to frame %d matched",
+                    session.frame - 1, session.whole_frames, session.matched_frame);
     } else if (!session.whole_file) {
         session.status = REPLAY_CUT_OFF;
         reportf("replay: the file is cut off after frame %d (block %d); all %d checkpoints up to there matched, "

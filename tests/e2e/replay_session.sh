@@ -5,7 +5,10 @@
 #       recorded (a start after the 3 s refusal, ring changes, holes until the
 #       lives are gone, Escape on the title), then played back with --fast by
 #       koollwgl, koollglide and kooll-sim: each ends with status 0 and the
-#       recording's final hash. KEEP: where to copy the recording.
+#       recording's final hash; the verdict is in koollwgl.log too when the
+#       log is on. Then a recording killed mid-session plays to its last whole
+#       block (status 4), and Escape ends a playback at its own pace (status 0
+#       with where it stopped). KEEP: where to copy the recording.
 #   replay_session.sh play RUNNER PROGRAM FILE HASH
 #       One program plays FILE back with --fast in Xvfb (RUNNER native or
 #       wine) and ends with status 0 and the final hash HASH.
@@ -63,12 +66,41 @@ record)
   expected=$(final_hash "$work/record.err")
   echo "     recorded: $(cat "$work/record.err" | grep record:)"
   check "the recording names its final hash" [ -n "$expected" ]
-  printf '[window]\nvsync=0\n' >"$work/kooll.ini"
+  printf '[window]\nvsync=0\nlog=1\n' >"$work/kooll.ini"
   play_back koollwgl "$koollwgl" --replay session.kr --fast
+  check "koollwgl.log ends with the verdict" bash -c "tail -n 1 '$work/koollwgl.log' | grep -q '^replay: whole, .*final hash $expected'"
   play_back koollglide "$koollglide" --replay session.kr --fast
   play_back kooll-sim "$sim" --replay session.kr
   check "the session holds a game over on the holes" grep -q "reason=lives" "$work/kooll-sim.out"
   sed 's/^/     kooll-sim: /' "$work/kooll-sim.out"
+  rm -f "$work/kooll.ini"
+
+  # Killed while recording: the blocks written so far play, and say where they end.
+  (cd "$work" && exec "$koollglide" --record killed.kr 2>/dev/null) &
+  game_pid=$!
+  e2e_wait "two blocks of the killed recording" 30 bash -c "[ \$(stat -c %s '$work/killed.kr' 2>/dev/null || echo 0) -gt 500 ]"
+  kill -KILL "$game_pid"
+  wait "$game_pid" 2>/dev/null
+  game_pid=
+  "$sim" --replay "$work/killed.kr" >/dev/null 2>"$work/killed.err"
+  status=$?
+  sed 's/^/     killed: /' "$work/killed.err"
+  check "a killed recording plays to its last whole block with status 4" [ "$status" -eq 4 ]
+  check "and says where it was cut off" grep -q "^replay: the file is cut off after frame [0-9]* (block [0-9]*)" "$work/killed.err"
+
+  # At its own pace, Escape ends the playback.
+  (cd "$work" && exec "$koollglide" --replay session.kr 2>"$work/stopped.err") &
+  game_pid=$!
+  win=$(e2e_wait_window Kooll 30) || { echo "no window" >&2; exit 1; }
+  sleep 1
+  xdotool key --window "$win" Escape
+  e2e_wait "the stopped playback to end" 20 bash -c "! kill -0 $game_pid 2>/dev/null"
+  wait "$game_pid"
+  status=$?
+  game_pid=
+  sed 's/^/     stopped: /' "$work/stopped.err" | grep replay
+  check "Escape ends a playback with status 0" [ "$status" -eq 0 ]
+  check "and it says where it stopped" grep -q "^replay: stopped by the player after frame [0-9]* of 2[0-9]*[;,]" "$work/stopped.err"
   [ -n "$keep" ] && cp "$work/session.kr" "$keep"
   ;;
 play)
