@@ -16,10 +16,21 @@ const SESSION = path.join(TOP, "tests/replays/session.kr");
 const SESSION_HASH = fs.readFileSync(path.join(TOP, "tests/replays/session.hash"), "utf8").trim();
 const DAMAGED = path.join(TOP, "tests/fuzz/corpus/fuzz_replay_reader/bit_flipped");
 
-// Chooses a file on the page and runs the playback's frames until its verdict.
-async function playFile(page, file) {
-  const input = await page.$("#replay-file");
-  await input.uploadFile(file);
+// Chooses a file on the page (or drops it on the page) and runs the
+// playback's frames until its verdict.
+async function playFile(page, file, { drop = false } = {}) {
+  if (drop) {
+    const bytes = Array.from(fs.readFileSync(file));
+    await page.evaluate((data) => {
+      const dropped = new DataTransfer();
+      dropped.items.add(new File([new Uint8Array(data)], "dropped.kreplay"));
+      document.getElementById("canvas").dispatchEvent(
+        new DragEvent("drop", { dataTransfer: dropped, bubbles: true, cancelable: true }));
+    }, bytes);
+  } else {
+    const input = await page.$("#replay-file");
+    await input.uploadFile(file);
+  }
   await page.waitForFunction(() => document.body.dataset.replayStatus === "playing");
   // The game starts again in an animation frame of its own.
   await page.waitForFunction(() => window.koollReplay.pending === null);
@@ -44,10 +55,10 @@ describe("replays on the page", () => {
     await page.close();
   });
 
-  test("a damaged file gets one verdict in words and status 5", async () => {
+  test("a damaged file dropped on the page gets one verdict in words and status 5", async () => {
     const page = await web.open(env.browser, env.server.url);
     await web.state(page, "running");
-    const result = await playFile(page, DAMAGED);
+    const result = await playFile(page, DAMAGED, { drop: true });
     assert.equal(result.status, 5);
     assert.match(result.words, /^The replay file cannot be read\. \(cannot be read: a block's checksum does not match/);
     assert.deepEqual(page.problems, []);

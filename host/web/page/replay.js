@@ -8,14 +8,20 @@
   panel.id = "replay";
   panel.innerHTML =
     '<a id="save-replay" download="kooll.kreplay" href="#" hidden>Save replay</a>' +
-    '<label id="choose-replay">Play a replay <input id="replay-file" type="file"></label>' +
+    '<label id="choose-replay">Play a replay\u2026<input id="replay-file" type="file"></label>' +
     '<p id="replay-verdict" role="status"></p>';
   var style = document.createElement("style");
+  // A small corner of the page, faint until pointed at, so the game's own texts stay readable.
   style.textContent =
-    "#replay { position: fixed; right: 0.5em; bottom: 0.5em; max-width: 24em; color: #ccc;" +
-    " font: 13px/1.4 sans-serif; text-align: right; }" +
-    "#replay a { color: #9cf; } #replay input { width: 12em; } #replay p:empty { display: none; }" +
-    "#replay p { margin: 0.3em 0 0; color: #fff; }";
+    "#replay { position: fixed; right: 0.4em; bottom: 2.6em; max-width: 20em; display: flex;" +
+    " flex-direction: column; align-items: flex-end; gap: 0.2em; color: #ddd; font: 12px/1.3 sans-serif;" +
+    " text-align: right; opacity: 0.55; }" +
+    "#replay:hover, #replay:focus-within { opacity: 1; }" +
+    "#replay a, #replay label { color: #9cf; cursor: pointer; text-decoration: underline; }" +
+    "#replay a[hidden] { display: none; }" +
+    "#replay input { position: absolute; width: 1px; height: 1px; opacity: 0; }" +
+    "#replay p { margin: 0; padding: 0.3em 0.5em; background: rgba(0, 0, 0, 0.7); color: #fff; }" +
+    "#replay p:empty { display: none; }";
   document.head.appendChild(style);
   document.body.appendChild(panel);
   var save = document.getElementById("save-replay");
