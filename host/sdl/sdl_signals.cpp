@@ -1,5 +1,5 @@
 // How the Linux programs end from outside: Ctrl+C and SIGTERM at any moment,
-// and the X server closing the connection when the window is destroyed.
+// and the X server closing the connection (the window killed, the server gone).
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <unistd.h>
@@ -23,10 +23,14 @@ void on_signal(int sig) {
     raise(sig);
 }
 
-// The connection is gone (the window was destroyed from outside, or the
-// server went away): nothing can be drawn or put back, so end quietly.
+// The connection is gone (the window was killed from outside, or the server
+// went away): nothing can be drawn or put back. Not the player's quit, so a
+// launcher must see a failure.
 int on_connection_lost(Display*) {
-    _exit(0);
+    static const char line[] = "kooll: display connection lost\n";
+    ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
+    (void)written;
+    _exit(HOST_SDL_LOST_DISPLAY_STATUS);
 }
 
 }  // namespace
