@@ -3,9 +3,7 @@
 // Windows; a game started from the desktop's menu has no folder of its own, so
 // else the player's config folder's is read.
 #include <errno.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -47,14 +45,17 @@ bool xdg_folder(const char* variable, const char* home_part, char* out, size_t s
 
 enum Found { FOUND_NONE, FOUND_READABLE, FOUND_UNREADABLE };
 
-// Non-blocking, so that a named pipe in the file's place cannot stall the start.
+// Readable means read to the end, as the configuration will be; anything else
+// in the file's place (a folder, a file without permission or whose reads
+// fail) is there but unreadable.
 Found look_at(const char* path) {
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FOUND_NONE : FOUND_UNREADABLE;
+    ProfileText text;
+    profile_open_native(path, &text);
+    const bool read = text.present != 0;
+    profile_close(&text);
+    if (read) return FOUND_READABLE;
     struct stat info;
-    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    close(fd);
-    return regular ? FOUND_READABLE : FOUND_UNREADABLE;
+    return lstat(path, &info) == 0 ? FOUND_UNREADABLE : FOUND_NONE;
 }
 
 void say_unreadable(const char* path, const char* instead) {

@@ -106,11 +106,13 @@ scenario_quit() {
 
 scenario_fullscreen() {
     if [ "$renderer" = gl ]; then
-        # A mode the X server does not have: the Windows fall-back line, a window.
+        # A mode the X server does not have: the Windows fall-back line, why,
+        # and the desktop's full screen (tests/e2e/native_manners.sh looks closer).
         native_start "[window]"$'\n'"fullscreen=1"$'\n'"log=1"$'\n' || return
-        check "refused mode: windowed at (100, 100)" native_wait_geometry "100 100 640 480" 15
+        check "refused mode: the desktop's full screen" native_wait_geometry "0 0 1280 1024" 15
         native_check_gl_log "$dir/koollwgl.log" "Size: width=640, height=480, fullscreen=true" \
-            "Failed to set fullscreen mode (ChangeDisplaySettings)"
+            "Failed to set fullscreen mode (ChangeDisplaySettings)" \
+            "No display mode of 640x480 at 32 bits: full screen over the desktop's 1280x1024"
         xdotool key --window "$win" Escape 2>/dev/null
         e2e_wait_exit "$pid" 20
         check "status 0" [ "$exit_status" = 0 ]
@@ -126,9 +128,9 @@ scenario_fullscreen() {
         e2e_wait_exit "$pid" 20
         check "status 0" [ "$exit_status" = 0 ]
     else
-        # The Glide program never changes the mode: a pop-up of the configured size at (0, 0).
+        # The Glide program never changes the mode: the desktop's full screen.
         native_start "[window]"$'\n'"fullscreen=1"$'\n' || return
-        check "pop-up at (0, 0)" native_wait_geometry "0 0 640 480" 15
+        check "the desktop's full screen" native_wait_geometry "0 0 1280 1024" 15
         xdotool key --window "$win" Escape 2>/dev/null
         e2e_wait_exit "$pid" 20
         check "status 0" [ "$exit_status" = 0 ]
