@@ -63,12 +63,13 @@ case_no_audio() {
   status=$exit_status
 }
 
-# A window wider than X allows: the box "Error" waits for the player; the
-# signal must not.
+# A window on a visual the X server does not have (the game keeps every
+# configured size within the display): the box "Error" waits for the player;
+# the signal must not.
 signal_in_box() {
   dir=$(mktemp -d -p "$work")
-  printf '[window]\nwidth=100000\n' >"$dir/kooll.ini"
-  (cd "$dir" && exec env SDL_AUDIODRIVER=dummy "$prog" >"$dir/stdout" 2>"$dir/stderr" </dev/null) &
+  (cd "$dir" && exec env SDL_AUDIODRIVER=dummy SDL_VIDEO_X11_WINDOW_VISUALID=0x7fffff "$prog" \
+     >"$dir/stdout" 2>"$dir/stderr" </dev/null) &
   pid=$!
   if ! e2e_wait_named_window Error 20 >/dev/null; then
     fail "$2: the box Error appears"
