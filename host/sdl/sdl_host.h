@@ -110,8 +110,8 @@ void host_sdl_show(SDL_Window* window);
 
 // Ctrl+C and SIGTERM: at once outside the frame loop, at the end of the frame
 // inside it (host_pump calls on_quit, host_shutdown re-raises). A lost X
-// connection ends the program with "kooll: display connection lost" on
-// standard error and this status.
+// connection, or the window destroyed by another client, ends the program with
+// one line "kooll: display connection lost..." on standard error and this status.
 constexpr int HOST_SDL_LOST_DISPLAY_STATUS = 2;
 void host_sdl_catch_signals();
 void host_sdl_enter_frame_loop();

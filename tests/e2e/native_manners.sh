@@ -7,14 +7,15 @@
 #     kept), and Alt+Enter then gives the configured window;
 #   clamp: sizes below 160 x 120 or beyond the display are brought within
 #     them, with one line saying so;
-#   lost_display: the X server ending under the running game is one line on
-#     standard error and status 2, never the player's quit.
-#   native_manners.sh PROGRAM        MANNERS_CASES="clamp" runs only those.
+#   lost_display: the X server ending under the running game, or its window
+#     destroyed by another client, is one line on standard error and status 2,
+#     never the player's quit.
+#   native_manners.sh PROGRAM X_DESTROY_WINDOW     MANNERS_CASES="clamp" runs only those.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
-prog=$(realpath "$1")
+prog=$(realpath "$1") destroy=$(realpath "$2")
 [ -x "$prog" ] || { echo "no program at $prog" >&2; exit 1; }
 case $(basename "$prog") in
   *wgl*) renderer=gl ;;
@@ -112,22 +113,28 @@ case_clamp() {
   quit_with_escape "clamp none"
 }
 
-# The test's own X server ends while the title shows, and then while a run goes.
+# The test's own X server ends while the title shows, and then while a run
+# goes; then another client destroys the game's window.
 case_lost_display() {
-  local phase
-  for phase in title run; do
+  local how
+  for how in "server ends in the title" "server ends in a run" "window destroyed"; do
     native_start "" || return
-    check "lost display in the $phase: the prompt shows first" \
-      native_wait_white "$win" "$work/before.png" 160x40+240+420 15
-    if [ "$phase" = run ]; then
-      xdotool key --window "$win" space
-      sleep 1
-    fi
-    e2e_stop_x
+    check "$how: the prompt shows first" native_wait_white "$win" "$work/before.png" 160x40+240+420 15
+    local line="kooll: display connection lost"
+    case $how in
+      *run)
+        xdotool key --window "$win" space
+        sleep 1 ;&
+      server*)
+        e2e_stop_x ;;
+      window*)
+        "$destroy" "$win"
+        line+=": the window was destroyed from outside" ;;
+    esac
     e2e_wait_exit "$pid" 20
-    check "lost display in the $phase: status 2 (got $exit_status)" [ "$exit_status" = 2 ]
-    check_one_line "lost display in the $phase: one line on standard error" "kooll: display connection lost"
-    e2e_start_x || return
+    check "$how: status 2 (got $exit_status)" [ "$exit_status" = 2 ]
+    check_one_line "$how: one line on standard error" "$line"
+    [ -n "$XVFB_PID" ] || e2e_start_x || return
   done
 }
 
