@@ -274,20 +274,20 @@ scenario_failure() {
     check "the configuration lines came before" \
         [ "$(head -n 1 "$dir/koollwgl.log")" = "== Configuration from kooll.ini ==" ]
 
-    # A window wider than an X server can make.
+    # A window on a visual the X server lacks (every configured size fits).
     dir=$(mktemp -d -p "$work")
-    printf '[window]\nwidth=100000\nlog=1\n' >"$dir/kooll.ini"
-    (cd "$dir" && exec "$prog" 2>"$dir/stderr") &
+    printf '[window]\nlog=1\n' >"$dir/kooll.ini"
+    (cd "$dir" && SDL_VIDEO_X11_WINDOW_VISUALID=0x7fffff exec "$prog" 2>"$dir/stderr") &
     pid=$!
     if box=$(e2e_wait_named_window Error 20); then
-        pass "too wide: the box Error appears"
+        pass "no such visual: the box Error appears"
         xdotool key --window "$box" Return 2>/dev/null
     else
-        fail "too wide: the box Error appears"
+        fail "no such visual: the box Error appears"
     fi
     e2e_wait_exit "$pid" 20
-    check "too wide: status 1" [ "$exit_status" = 1 ]
-    check "too wide: the fatal line ends the log" \
+    check "no such visual: status 1" [ "$exit_status" = 1 ]
+    check "no such visual: the fatal line ends the log" \
         [ "$(tail -n 1 "$dir/koollwgl.log")" = "Fatal error: Failed to create window (exiting)" ]
 }
 
