@@ -18,6 +18,7 @@ enum ReplayStatus {
     REPLAY_CUT_OFF = 4,      // the file ends before its last block; what it holds matched
     REPLAY_UNREADABLE = 5,   // damaged, hostile or of an unknown format version
     REPLAY_NOT_WRITTEN = 6,  // recording: the file took not every block
+    REPLAY_BAD_OPTIONS = 64, // --record or --replay without a file, or both (as sysexits' EX_USAGE)
 };
 
 // For the next game_main (or game_start): record to or play from `stream`,

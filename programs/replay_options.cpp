@@ -40,7 +40,7 @@ int read_options(int argc, char** argv, ProgramOptions* options) {
 
 int program_run(int argc, char** argv) {
     ProgramOptions options = {};
-    if (!read_options(argc, argv, &options)) return 2;
+    if (!read_options(argc, argv, &options)) return REPLAY_BAD_OPTIONS;
     char why[128] = "";
     if (options.record) {
         if (!replay_file_create(options.record, why, sizeof why)) {

@@ -4,6 +4,6 @@
 #pragma once
 
 // Reads the options, opens the replay, runs game_main and returns its status
-// (2 for options it cannot use, 5 for a replay that cannot be opened, 6 for a
-// recording that cannot be created).
+// (REPLAY_BAD_OPTIONS for options it cannot use, 5 for a replay that cannot
+// be opened, 6 for a recording that cannot be created).
 int program_run(int argc, char** argv);

@@ -4,17 +4,22 @@
 
 #include "host/common/host_config.h"
 
-static bool log_written = false;
+static char log_path[4096];
 
-bool host_log_written() {
-    return log_written;
+FILE* host_log_open(const char* path) {
+    FILE* log = fopen(path, "w");
+    if (log) snprintf(log_path, sizeof log_path, "%s", path);
+    return log;
+}
+
+const char* host_log_path() {
+    return log_path[0] ? log_path : nullptr;
 }
 
 void host_log_config(FILE* log, const HostConfig* config) {
     if (!log) {
         return;
     }
-    log_written = true;
     fprintf(log, "== Configuration from kooll.ini ==\n");
     fprintf(log, "Size: width=%d, height=%d, fullscreen=%s\n", static_cast<int>(config->width),
             static_cast<int>(config->height), config->fullscreen ? "true" : "false");

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "host/common/host_log.h"
-#include "host/common/host_texts.h"
 
 namespace {
 
@@ -30,8 +29,9 @@ void file_rewind() {
 void file_report(const char* line) {
     std::fprintf(stderr, "%s\n", line);
     std::fflush(stderr);
-    if (!host_log_written()) return;
-    FILE* log = std::fopen(HOST_LOG_FILE, "a");
+    const char* path = host_log_path();
+    if (!path) return;
+    FILE* log = std::fopen(path, "a");
     if (!log) return;
     std::fprintf(log, "%s\n", line);
     std::fclose(log);

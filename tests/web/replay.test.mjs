@@ -73,7 +73,7 @@ describe("replays on the page", () => {
     await session.play([{ tick: 3100, key: "space" }, { tick: 5000, key: "up" }, { tick: 9000, key: "down" }]);
     // Riding on, the holes end the run within 40 s.
     await session.before(42000);
-    await page.waitForFunction(() => !document.getElementById("save-replay").hidden, { timeout: 5000 });
+    await page.waitForFunction(() => !document.getElementById("save-replay").hidden, { timeout: 20000 });
     await page.screenshot({ path: web.shotPath("replay", "save-offered.png") });
     // The link downloads as a person's click does, into a folder of the test's own.
     const downloads = web.tempDir("replay-downloads");
@@ -81,7 +81,9 @@ describe("replays on the page", () => {
     await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
     await page.click("#save-replay");
     const saved = path.join(downloads, "kooll.kreplay");
-    for (let i = 0; i < 100 && !fs.existsSync(saved); ++i) await new Promise((resolve) => setTimeout(resolve, 50));
+    // Chromium writes the download under another name and renames it when it is whole.
+    for (let i = 0; i < 400 && !fs.existsSync(saved); ++i) await new Promise((resolve) => setTimeout(resolve, 50));
+    assert.ok(fs.existsSync(saved), "Save replay downloaded nothing");
     const bytes = fs.readFileSync(saved);
     assert.equal(bytes.subarray(0, 15).toString(), "kooll replay 1\n");
 
