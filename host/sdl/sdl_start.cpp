@@ -100,10 +100,9 @@ void host_start(int* width, int* height) {
         sdl_host.frame_log_ms = SDL_GetTicks();
     }
 
-    *width = config.width;
-    *height = config.height;
-    // On a HiDPI display the drawable has more pixels than the window.
-    if (device->opengl_window) host_sdl_layout_size(config.width, config.height, width, height);
+    // The configured size, but for a device of one size (its picture is scaled
+    // into the window) and a HiDPI drawable, which has more pixels than the window.
+    host_sdl_layout_size(config.width, config.height, width, height);
     if (sdl_host.log) {
         fclose(sdl_host.log);
         sdl_host.log = nullptr;
