@@ -128,19 +128,6 @@ uint32_t* row_at(const GrStretchTarget& t, int y, int x) {
 
 }  // namespace
 
-GrRect gr_stretch_place(int width, int height, bool keep_aspect) {
-    GrRect to = {0, 0, width, height};
-    if (!keep_aspect) return to;
-    const int64_t w = width, h = height;
-    if (w * GR_SCREEN_HEIGHT > h * GR_SCREEN_WIDTH)
-        to.w = static_cast<int>(h * GR_SCREEN_WIDTH / GR_SCREEN_HEIGHT);
-    else
-        to.h = static_cast<int>(w * GR_SCREEN_HEIGHT / GR_SCREEN_WIDTH);
-    to.x = (width - to.w) / 2;
-    to.y = (height - to.h) / 2;
-    return to;
-}
-
 bool gr_stretch(const GrStretchTarget& target, const GrRect& to, const uint16_t* pixels) {
     const SDL_PixelFormat* f = target.format;
     if (f->BytesPerPixel != 4 || to.w > 8192) return false;
