@@ -128,9 +128,5 @@ void host_sdl_toggle_fullscreen(const HostCallbacks* callbacks);
 // window), the drawable's pixels for OpenGL (HiDPI), else the window's.
 void host_sdl_layout_size(int window_width, int window_height, int* width, int* height);
 
-// One event through the key, window and controller rules; SDL_QUIT is the
-// pump's own business and is not handled here.
-void host_sdl_dispatch(const SDL_Event* event, const HostCallbacks* callbacks);
-
 // The shared virtual-key code of an SDL key, 0 for keys the game does not know.
 unsigned host_sdl_virtual_key(SDL_Keycode key);
