@@ -119,23 +119,14 @@ bool host_sdl_signal_pending();
 // Re-raises a signal that ended the frame loop; returns when there was none.
 void host_sdl_end_by_signal();
 
-// The window datum that asks softglide's presenter to keep the board's 4:3
-// (set while the full screen over the desktop lasts).
-constexpr const char* HOST_SDL_KEEP_ASPECT = "kooll.keep_aspect";
-void host_sdl_keep_aspect(SDL_Window* window, bool keep);
-
 // Alt+Enter: full screen over the desktop, or back to the configured window;
 // tells the game the size to lay the picture out for.
 void host_sdl_toggle_fullscreen(const HostCallbacks* callbacks);
 
 // The size the picture is laid out for in a window of this size: the
-// drawable's pixels for OpenGL (HiDPI), the device's own size in Alt+Enter's
-// full screen when it has one, else the window's.
+// device's own size when it has one (koollglide's 640 x 480, whatever the
+// window), the drawable's pixels for OpenGL (HiDPI), else the window's.
 void host_sdl_layout_size(int window_width, int window_height, int* width, int* height);
-
-// One event through the key, window and controller rules; SDL_QUIT is the
-// pump's own business and is not handled here.
-void host_sdl_dispatch(const SDL_Event* event, const HostCallbacks* callbacks);
 
 // The shared virtual-key code of an SDL key, 0 for keys the game does not know.
 unsigned host_sdl_virtual_key(SDL_Keycode key);

@@ -101,10 +101,7 @@ void host_start(int* width, int* height) {
     view.fatal = host_fatal;
 
     sdl_host.window = create_window(device, window, placement, fullscreen ? &mode : nullptr);
-    if (placement == HOST_SDL_DESKTOP) {
-        sdl_host.desktop_fullscreen = true;
-        host_sdl_keep_aspect(sdl_host.window, true);
-    }
+    if (placement == HOST_SDL_DESKTOP) sdl_host.desktop_fullscreen = true;
     view.native = sdl_host.window;
     view.id = SDL_GetWindowID(sdl_host.window);
     view.vsync = vsync;
@@ -119,7 +116,8 @@ void host_start(int* width, int* height) {
     }
 
     // The size the picture is laid out for: the window's, the drawable's on a
-    // HiDPI display, the device's own in the full screen over the desktop.
+    // HiDPI display, the device's own when it draws one size (its picture is
+    // scaled into the window).
     int shown_width = window.width, shown_height = window.height;
     if (sdl_host.desktop_fullscreen) SDL_GetWindowSize(sdl_host.window, &shown_width, &shown_height);
     *width = shown_width;

@@ -160,11 +160,6 @@ void host_sdl_clamp_size(int* width, int* height, FILE* log) {
     *height = h;
 }
 
-void host_sdl_keep_aspect(SDL_Window* window, bool keep) {
-    static char datum = 1;
-    SDL_SetWindowData(window, HOST_SDL_KEEP_ASPECT, keep ? &datum : nullptr);
-}
-
 int host_sdl_refresh_hz(SDL_Window* window) {
     SDL_DisplayMode mode = {};
     const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
@@ -185,9 +180,11 @@ void host_sdl_layout_size(int window_width, int window_height, int* width, int* 
     *width = window_width;
     *height = window_height;
     const HostDevice* device = sdl_host.device;
-    if (!device || !sdl_host.window) return;
-    if (sdl_host.desktop_fullscreen && device->fixed_width > 0 && device->fixed_height > 0) {
-        // A layout for another size on a fixed device shows only its corner.
+    if (!device || !sdl_host.window || window_width <= 0 || window_height <= 0) return;
+    if (device->fixed_width > 0 && device->fixed_height > 0) {
+        // A device of one size draws the picture laid out for that size, and
+        // its presenter scales it into the window: a layout for the window's
+        // size would show only its corner.
         *width = device->fixed_width;
         *height = device->fixed_height;
     } else if (device->opengl_window) {
@@ -203,7 +200,6 @@ void host_sdl_toggle_fullscreen(const HostCallbacks* callbacks) {
     if (sdl_host.fullscreen || sdl_host.desktop_fullscreen) {
         // Back to the configured window at its place; a mode set at start goes back too.
         if (sdl_host.fullscreen) SDL_SetWindowFullscreen(window, 0);
-        host_sdl_keep_aspect(window, false);
         SDL_SetWindowBordered(window, SDL_TRUE);
         SDL_SetWindowSize(window, sdl_host.config_width, sdl_host.config_height);
         SDL_SetWindowPosition(window, 100, 100);
@@ -218,7 +214,6 @@ void host_sdl_toggle_fullscreen(const HostCallbacks* callbacks) {
         SDL_SetWindowBordered(window, SDL_FALSE);
         SDL_SetWindowPosition(window, bounds.x, bounds.y);
         SDL_SetWindowSize(window, bounds.w, bounds.h);
-        host_sdl_keep_aspect(window, true);
         sdl_host.desktop_fullscreen = true;
     }
     sdl_host.view.refresh_hz = host_sdl_refresh_hz(window);

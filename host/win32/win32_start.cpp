@@ -66,9 +66,9 @@ void host_start(int* width, int* height) {
     device->attach(&view);
     win32_show_window();
 
-    // The configured size, not a measured one: the picture is laid out for it.
-    *width = config.width;
-    *height = config.height;
+    // The configured size, not a measured one: the picture is laid out for it,
+    // unless the device draws one size and scales it into the window.
+    win32_layout_size(config.width, config.height, width, height);
 
     if (host_log) {
         fclose(host_log);

@@ -10,11 +10,13 @@ import * as web from "./lib.mjs";
 
 const env = web.forFile();
 
-test("the site folder holds the page's four files and nothing else", () => {
+test("the site folder holds the page's four files and the licence, nothing else", () => {
   // Any static web host serves the folder as it is, so a build file left in
   // it would be served too.
   const entries = fs.readdirSync(web.WEB_DIR, { withFileTypes: true });
-  assert.deepEqual(entries.map((e) => e.name).sort(), [...web.SITE].sort());
+  assert.deepEqual(entries.map((e) => e.name).sort(), [...web.SITE, "LICENSE.txt"].sort());
+  assert.equal(fs.readFileSync(path.join(web.WEB_DIR, "LICENSE.txt"), "utf8"),
+               fs.readFileSync(new URL("../../LICENSE", import.meta.url), "utf8"));
   for (const e of entries) assert.ok(e.isFile() && fs.statSync(path.join(web.WEB_DIR, e.name)).size > 0, e.name);
 });
 
