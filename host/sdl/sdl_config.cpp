@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "host/common/host_config.h"
+#include "host/common/host_log.h"
 #include "host/common/host_texts.h"
 #include "host/common/profile_reader.h"
 #include "host/sdl/sdl_host.h"
@@ -111,12 +112,12 @@ void host_sdl_find_config() {
 }
 
 FILE* host_sdl_open_log() {
-    if (!sdl_host.ini_in_config_folder) return fopen(HOST_LOG_FILE, "w");
+    if (!sdl_host.ini_in_config_folder) return host_log_open(HOST_LOG_FILE);
     char folder[sizeof sdl_host.ini_path];
     if (!host_sdl_state_folder(folder, sizeof folder - 16) || !make_folders(folder)) return nullptr;
     char path[sizeof folder + 16];
     snprintf(path, sizeof path, "%s/%s", folder, HOST_LOG_FILE);
-    return fopen(path, "w");
+    return host_log_open(path);
 }
 
 namespace {

@@ -19,13 +19,15 @@ void print_help(HostSdlProgram program) {
     char config[4096] = "(no HOME: none)", state[4096] = "(no HOME: none)";
     if (host_sdl_config_folder(config, sizeof config - 16)) strcat(config, "/kooll.ini");
     host_sdl_state_folder(state, sizeof state);
-    printf("Usage: %s [--help | --version | kavrot]\n", name);
+    printf("Usage: %s [--help | --version | kavrot] [--record FILE | --replay FILE [--fast]]\n", name);
     printf("Kooll, a small arcade game: ride the rings of a turning board and dodge the holes.\n");
     printf("%s\n\n", gl ? "This program draws with OpenGL."
                         : "This program draws through a 3dfx Glide 2 library, libglide2x.so.");
     printf("  --help     show this text and end\n");
     printf("  --version  show the version and end\n");
-    printf("  kavrot     start with 128 lives\n\n");
+    printf("  kavrot     start with 128 lives\n");
+    printf("  --record FILE  keep the session as a replay in FILE\n");
+    printf("  --replay FILE  play a replay back and check it (Escape ends it; --fast: at once)\n\n");
     printf("Keys: Space starts a run, Up and Down choose the ring, Escape or Q quits,\n");
     printf("Alt+Enter switches between the window and the full screen.\n\n");
     printf("Settings come from the first kooll.ini of:\n");

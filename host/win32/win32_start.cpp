@@ -40,7 +40,7 @@ void host_start(int* width, int* height) {
 
     // A log that cannot be created only means a start without one.
     if (config.log) {
-        host_log = fopen(HOST_LOG_FILE, "w");
+        host_log = host_log_open(HOST_LOG_FILE);
     }
     host_log_config(host_log, &config);
 

@@ -50,7 +50,7 @@ test("the page loads its four files and nothing else, with no error, and shows t
               `${fps.toFixed(1)} frames/s, transfer ${(gzipped / 1024).toFixed(1)} KB gzipped`);
 
   assert.deepEqual(problems, []);
-  assert.deepEqual(asked.map((u) => new URL(u).pathname).sort(), ["/", "/kooll.js", "/kooll.wasm", "/page.js"]);
+  assert.deepEqual(asked.map((u) => new URL(u).pathname).sort(), ["/", "/kooll.js", "/kooll.wasm", "/page.js", "/replay.js"]);
   assert.equal(await page.evaluate(() => document.body.dataset.state), "running");
   assert.equal(await web.words(page), "");
   await page.close();
