@@ -71,3 +71,14 @@ void gl_log_bits(FILE* log, const int bits[GL_BIT_COUNTS]) {
     fprintf(log, " GL_STENCIL_BITS = %d\n", bits[5]);
 }
 
+
+void gl_log_unpaced(FILE* log, bool offered, int interval) {
+    if (!log) {
+        return;
+    }
+    if (offered) {
+        fprintf(log, "unpaced: swap interval %d\n", interval);
+    } else {
+        fprintf(log, "unpaced: the driver offers no swap interval\n");
+    }
+}

@@ -53,6 +53,9 @@ void gl_log_header(FILE* log);
 void gl_log_strings(FILE* log, const char* vendor, const char* renderer, const char* version,
                     const char* extensions);
 void gl_log_bits(FILE* log, const int bits[GL_BIT_COUNTS]);
+// Written only when frames are not paced to the display: the swap interval
+// the driver reports after being asked for 0, or that it offers none to set.
+void gl_log_unpaced(FILE* log, bool offered, int interval);
 
 // The current context's part of the log: the header, the four strings (asked
 // for only when there is a log to hold them) and the six bit counts, which are

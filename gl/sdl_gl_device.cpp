@@ -100,6 +100,7 @@ void attach(const HostWindow* window) {
         if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     } else {
         SDL_GL_SetSwapInterval(0);
+        gl_log_unpaced(window->log, true, SDL_GL_GetSwapInterval());
     }
     device.next_frame_ns = 0;
 }

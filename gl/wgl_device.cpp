@@ -20,6 +20,34 @@ struct WglDevice {
 
 WglDevice device;
 
+// WGL_EXT_swap_control's two calls, when the driver offers them.
+using SwapIntervalSet = BOOL(WINAPI*)(int interval);
+using SwapIntervalGet = int(WINAPI*)();
+
+// An extension's entry point on the current context, or null. Some drivers
+// answer a name they do not know with a small number rather than null.
+void (*extension_call(const char* name))() {
+    const PROC found = wglGetProcAddress(name);
+    const intptr_t value = reinterpret_cast<intptr_t>(found);
+    if (value >= -1 && value <= 3) return nullptr;
+    // Through void (*)(), which any function pointer converts to and back.
+    return reinterpret_cast<void (*)()>(found);
+}
+
+// Frames not paced to the display: the swap does not wait for the retrace.
+// Without the extension the driver's own interval stays.
+void unpace_swaps(FILE* log) {
+    const auto set = reinterpret_cast<SwapIntervalSet>(extension_call("wglSwapIntervalEXT"));
+    const auto get = reinterpret_cast<SwapIntervalGet>(extension_call("wglGetSwapIntervalEXT"));
+    if (!set) {
+        gl_log_unpaced(log, false, 0);
+        return;
+    }
+    set(0);
+    // The getter comes with the setter; without it, the interval asked for.
+    gl_log_unpaced(log, true, get ? get() : 0);
+}
+
 HWND window_handle() {
     return static_cast<HWND>(device.window->native);
 }
@@ -98,6 +126,7 @@ void attach(const HostWindow* window) {
         window->fatal(GL_FAIL_MAKE_CURRENT);
     }
     gl_log_context(window->log);
+    if (!window->vsync) unpace_swaps(window->log);
 }
 
 void present() {

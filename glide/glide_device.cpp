@@ -28,7 +28,7 @@ void present() {
     while (grBufferNumPending() != 0) {
     }
     // The board's own pacing sleeps to the next retrace; interval 0 shows the
-    // frame at once (vsync off, only ever on Linux).
+    // frame at once (kooll.ini's vsync off on Linux, or a --fast playback).
     grBufferSwap(opened->vsync ? 1 : 0);
 }
 

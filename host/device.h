@@ -22,7 +22,8 @@ struct HostWindow {
     int depth;
     int stencil;
     FILE* log;               // the start-up log while host_start runs, when asked for; else null
-    bool vsync;              // frames paced to the display (kooll.ini's vsync, Linux only; else on)
+    bool vsync;              // frames paced to the display: kooll.ini's vsync on Linux, else on;
+                             // off in a playback made as fast as frames come
     int refresh_hz;          // the display's refresh rate, 60 when unknown; kept current by the host
     // The host's start-up failure: the box "Error", the log line, exit status 1.
     // Does not return (a GNU attribute: clang takes no [[noreturn]] on a pointer).
@@ -62,3 +63,8 @@ struct HostDevice {
 // Which device the host opens in host_start; the table must outlive the run.
 // Called by the program file before the game starts.
 void host_use_device(const HostDevice* device);
+
+// Frames are not paced to the display for the whole run, whatever kooll.ini
+// says: the window record's vsync is off (a playback with --fast). Called by
+// the program file before the game starts.
+void host_unpace_frames();

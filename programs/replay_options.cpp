@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/replay.h"
 #include "host/common/replay_file.h"
+#include "host/device.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ int program_run(int argc, char** argv) {
             return REPLAY_UNREADABLE;
         }
         game_replay_use(REPLAY_PLAY, &replay_file_stream, options.fast);
+        // As fast as frames can be made: the display does not hold them either.
+        if (options.fast) host_unpace_frames();
     }
     int status = game_main(argc, argv);
     replay_file_close();

@@ -14,6 +14,7 @@ struct HostCallbacks;
 struct SdlHostState {
     const HostDevice* device;  // the program's, from host_use_device
     HostWindow view;           // the window as the device sees it
+    bool unpaced;              // from host_unpace_frames
     SDL_Window* window;
     int fullscreen;            // the display mode is the configured one (koollwgl's full screen)
     bool desktop_fullscreen;   // Alt+Enter's full screen over the desktop's own mode

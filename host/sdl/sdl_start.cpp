@@ -61,6 +61,10 @@ void host_use_device(const HostDevice* device) {
     sdl_host.device = device;
 }
 
+void host_unpace_frames() {
+    sdl_host.unpaced = true;
+}
+
 void host_start(int* width, int* height) {
     host_sdl_catch_signals();
     const HostDevice* device = sdl_host.device;
@@ -104,7 +108,7 @@ void host_start(int* width, int* height) {
     if (placement == HOST_SDL_DESKTOP) sdl_host.desktop_fullscreen = true;
     view.native = sdl_host.window;
     view.id = SDL_GetWindowID(sdl_host.window);
-    view.vsync = vsync;
+    view.vsync = vsync && !sdl_host.unpaced;
     view.refresh_hz = host_sdl_refresh_hz(sdl_host.window);
     device->attach(&view);
     host_sdl_show(sdl_host.window);

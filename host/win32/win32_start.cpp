@@ -32,6 +32,10 @@ void host_use_device(const HostDevice* device) {
     host_state.device = device;
 }
 
+void host_unpace_frames() {
+    host_state.unpaced = true;
+}
+
 void host_start(int* width, int* height) {
     const HostDevice* device = host_state.device;
     host_state.instance = GetModuleHandleA(NULL);
@@ -63,6 +67,7 @@ void host_start(int* width, int* height) {
     view.id = reinterpret_cast<uintptr_t>(host_state.window);
     view.log = host_log;
     view.fatal = host_fatal;
+    if (host_state.unpaced) view.vsync = false;
     device->attach(&view);
     win32_show_window();
 

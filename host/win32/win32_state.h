@@ -15,6 +15,7 @@ struct HostState {
     bool fullscreen;            // as configured, cleared when the display mode was refused
     const HostDevice* device;   // the program's, from host_use_device
     HostWindow view;            // the window as the device sees it
+    bool unpaced;               // from host_unpace_frames
 };
 
 extern HostState host_state;
