@@ -3,12 +3,16 @@
 
 JOBS ?= $(shell nproc)
 
+# Each command installs only the package sets it needs (scripts/install-deps):
+# playing needs a compiler and SDL2, testing everything.
 deps:
-	@scripts/install-deps
+	@scripts/install-deps all
 
-play: deps
-	@cmake --preset native >/dev/null
-	@cmake --build --preset native -j $(JOBS) --target koollwgl
+# The play configuration: koollwgl alone, no tests, benchmarks or tools.
+play:
+	@scripts/install-deps play
+	@cmake --preset play >/dev/null
+	@cmake --build --preset play -j $(JOBS) --target koollwgl
 	@scripts/play
 
 test: deps
@@ -26,17 +30,20 @@ bench: deps
 dist: deps
 	@scripts/dist
 
-deb: deps
-	@cmake --preset native >/dev/null
-	@cmake --build --preset native -j $(JOBS) --target koollwgl koollglide
-	@cd build/native && cpack -G DEB >/dev/null && ls $(CURDIR)/build/native/kooll_*.deb
+# The package is built from the play configuration: both programs, nothing to test.
+deb:
+	@scripts/install-deps play deb
+	@cmake --preset play >/dev/null
+	@cmake --build --preset play -j $(JOBS) --target koollwgl koollglide
+	@cd build/play && cpack -G DEB >/dev/null && ls $(CURDIR)/build/play/kooll_*.deb
 
 # The web page in build/web (index.html, page.js, kooll.js, kooll.wasm and
 # nothing else: any static web host serves the folder as it is; the build tree
 # is build/web-build), and a server for it on this machine only:
 # http://localhost:$(PORT)/
 PORT ?= 8000
-web: deps
+web:
+	@scripts/install-deps play web
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 
