@@ -174,7 +174,11 @@ e2e_full_white() {
 # fades in while Space is refused and reaches 255 in the frame the refusal
 # ends. Takes the screenshot into $3.
 e2e_prompt_lit() {
-  e2e_shot "$1" "$3" 2>/dev/null && [ "$(e2e_full_white "$3" "$2" 2>/dev/null)" -ge 100 ]
+  e2e_shot "$1" "$3" 2>/dev/null || return 1
+  # Text, not a window still white before its first frame.
+  local n area=$((${2%%x*} * $(sed 's/^[0-9]*x\([0-9]*\).*/\1/' <<<"$2")))
+  n=$(e2e_full_white "$3" "$2" 2>/dev/null) || return 1
+  [ "$n" -ge 100 ] && [ "$n" -lt $((area / 4)) ]
 }
 
 # Waits up to $3 seconds (default 20) until Space is taken: the start prompt in
@@ -223,7 +227,7 @@ native_start() {
   pid=$!
   # SDL may replace its first window while it starts (full screen does): the
   # window that shows once frames go by is the one that stays.
-  if ! e2e_wait "a second of frames shown" 60 test -s "$frames" ||
+  if ! e2e_wait "a second of frames shown" 60 frames_or_end "$frames" || ! e2e_running "$pid" ||
      ! win=$(e2e_wait_window Kooll 10); then
     fail "the window Kooll appears and shows frames"
     cat "$dir/stderr" >&2
@@ -231,6 +235,8 @@ native_start() {
     return 1
   fi
 }
+
+frames_or_end() { [ -s "$1" ] || ! e2e_running "$pid"; }
 
 # Waits until Space is taken on the 640 x 480 title of $win.
 native_wait_ready() { e2e_wait_ready "$win" 160x40+240+420 "$@"; }
@@ -482,6 +488,25 @@ wine_lit() {
 
 # Waits until Space is taken on the 640 x 480 title of $win.
 wine_wait_ready() { e2e_wait_ready "$win" 300x24+170+446 "$@"; }
+
+# The title of $win in $1: the start prompt (more than $2 bright pixels) and the
+# coloured logo, which flies into place. Sets prompt, logo and colour.
+wine_title_shown() {
+  e2e_shot "$win" "$1" 2>/dev/null || return 1
+  prompt=$(bright "$1" 300x24+170+446 80%)
+  logo=$(bright "$1" 560x200+40+60 30%)
+  colour=$(saturated "$1" 560x200+40+60 50%)
+  [ "$prompt" -gt "$2" ] && [ "$logo" -gt 10000 ] && [ "$colour" -gt 5000 ]
+}
+
+# A run of $win in $1: the score and life lines, which only a run shows (after
+# its fly-in). Sets score and life.
+wine_run_shown() {
+  e2e_shot "$win" "$1" 2>/dev/null || return 1
+  score=$(bright "$1" 160x24+15+435 80%)
+  life=$(bright "$1" 140x24+485+435 80%)
+  [ "$score" -gt 300 ] && [ "$life" -gt 300 ]
+}
 
 # Sends keys to the game window (xdotool talks about focus on stderr).
 wine_key() {
