@@ -260,10 +260,10 @@ native_pace() {
   local ini="[window]"$'\n'"width=${size%x*}"$'\n'"height=${size#*x}"$'\n'"vsync=$vsync"$'\n'
   rm -f "$work/frames"
   KOOLL_FRAME_LOG=$work/frames native_start "$ini" || return 1
-  native_wait_ready || return 1
+  native_wait_ready || { fail "$size vsync=$vsync: the title takes Space"; return 1; }
   if [ "$phase" = run ]; then
     xdotool key --window "$win" space
-    native_wait_run "$work/run.png" || return 1
+    native_wait_run "$work/run.png" || { fail "$size vsync=$vsync: a run starts"; return 1; }
   fi
   local lines0 t0 s0 t1 s1
   lines0=$(wc -l <"$work/frames")
