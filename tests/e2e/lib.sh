@@ -433,16 +433,25 @@ e2e_wine_prefix() {
   own_prefix=$work/prefix
   mkdir -p "$own_prefix"
   export WINEPREFIX=$own_prefix
+  # Wine's services set up without a display never show a window later: give
+  # them an X server of their own when the script has none yet.
+  if [ -z "${DISPLAY:-}" ]; then
+    e2e_start_x || return 1
+    prefix_xvfb=$XVFB_PID XVFB_PID=
+  fi
   # Started with no terminal and no pipe: the services stay for the whole script.
   wineserver -p >/dev/null 2>&1 </dev/null
   wineboot -i >/dev/null 2>&1 </dev/null
 }
 
 # Ends the services of a prefix that e2e_wine_prefix made.
+prefix_xvfb=
 e2e_wine_end() {
   [ -n "$own_prefix" ] || return 0
   wineserver -k >/dev/null 2>&1
   wineserver -w >/dev/null 2>&1
+  [ -z "$prefix_xvfb" ] || { kill "$prefix_xvfb" 2>/dev/null; wait "$prefix_xvfb" 2>/dev/null; }
+  prefix_xvfb=
 }
 
 wine_cleanup() {
