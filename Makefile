@@ -30,12 +30,12 @@ bench: deps
 dist: deps
 	@scripts/dist
 
-# The package is built from the play configuration: both programs, nothing to test.
+# The package from a release build of its own in build/deb.
 deb:
 	@scripts/install-deps play deb
-	@cmake --preset play >/dev/null
-	@cmake --build --preset play -j $(JOBS) --target koollwgl koollglide
-	@cd build/play && cpack -G DEB >/dev/null && ls $(CURDIR)/build/play/kooll_*.deb
+	@cmake --preset deb >/dev/null
+	@cmake --build --preset deb -j $(JOBS)
+	@cd build/deb && cpack -G DEB >/dev/null && ls $(CURDIR)/build/deb/kooll_*.deb
 
 # The web page in build/web (index.html, page.js, kooll.js, kooll.wasm and
 # nothing else: any static web host serves the folder as it is; the build tree
