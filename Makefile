@@ -3,12 +3,16 @@
 
 JOBS ?= $(shell nproc)
 
+# Each command installs only the package sets it needs (scripts/install-deps):
+# playing needs a compiler and SDL2, testing everything.
 deps:
-	@scripts/install-deps
+	@scripts/install-deps all
 
-play: deps
-	@cmake --preset native >/dev/null
-	@cmake --build --preset native -j $(JOBS) --target koollwgl
+# The play configuration: koollwgl alone, no tests, benchmarks or tools.
+play:
+	@scripts/install-deps play
+	@cmake --preset play >/dev/null
+	@cmake --build --preset play -j $(JOBS) --target koollwgl
 	@scripts/play
 
 test: deps
@@ -27,7 +31,8 @@ dist: deps
 	@scripts/dist
 
 # The package from a release build of its own in build/deb.
-deb: deps
+deb:
+	@scripts/install-deps play deb
 	@cmake --preset deb >/dev/null
 	@cmake --build --preset deb -j $(JOBS)
 	@cd build/deb && cpack -G DEB >/dev/null && ls $(CURDIR)/build/deb/kooll_*.deb
@@ -37,7 +42,8 @@ deb: deps
 # is build/web-build), and a server for it on this machine only:
 # http://localhost:$(PORT)/
 PORT ?= 8000
-web: deps
+web:
+	@scripts/install-deps play web
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 

@@ -100,9 +100,25 @@ start_program() {
     [ -z "$dll" ] || cp "$dll" "$dir/"
     (cd "$dir" && exec wine "./$(basename "$prog")" >"$dir/stdout" 2>"$dir/stderr" </dev/null) &
   else
-    (cd "$dir" && exec "$prog" >"$dir/stdout" 2>"$dir/stderr" </dev/null) &
+    (cd "$dir" && KOOLL_FRAME_LOG=$dir/frames exec "$prog" >"$dir/stdout" 2>"$dir/stderr" </dev/null) &
   fi
   pid=$!
+}
+
+# Sets outcome once the program ended, showed the box or its window.
+outcome_seen() {
+  if ! e2e_running "$pid"; then outcome=exited; return 0; fi
+  box=$(e2e_named_window Error)
+  if [ -n "$box" ]; then outcome=box; return 0; fi
+  win=$(xdotool search --onlyvisible --name '^Kooll$' 2>/dev/null | head -n 1)
+  if [ -n "$win" ]; then outcome=window; return 0; fi
+  return 1
+}
+
+# Some pixel of window $1 darker than half: the black of the title.
+window_drawn() {
+  e2e_shot "$1" "$2" 2>/dev/null &&
+    [ "$(convert "$2" -colorspace gray -format "%[fx:minima < 0.5 ? 1 : 0]" info: 2>/dev/null)" = 1 ]
 }
 
 # Runs one case with the X server in $DISPLAY; writes "<ok|FAIL> | row" to $3.
@@ -112,19 +128,19 @@ run_case() {
   mkdir -p "$dir"
   setup_case "$name" "$dir"
   start_program "$dir"
-  local outcome= win= box= i geometry=
-  for i in $(seq 1 400); do
-    if ! e2e_running "$pid"; then outcome=exited; break; fi
-    box=$(e2e_named_window Error)
-    if [ -n "$box" ]; then outcome=box; break; fi
-    win=$(xdotool search --onlyvisible --name '^Kooll$' 2>/dev/null | head -n 1)
-    if [ -n "$win" ]; then outcome=window; break; fi
-    sleep 0.1
-  done
+  outcome= win= box=
+  local geometry=
+  e2e_wait "a window, the box Error or the end" 40 outcome_seen >/dev/null 2>&1
   local said= problems=()
   case $outcome in
     window)
-      sleep 1.5   # frames of the title go by
+      # Frames of the title go by: the frame log's first second natively, a
+      # drawn picture under Wine (a window not yet drawn is white).
+      if [ "$kind" = wine ]; then
+        e2e_wait "a drawn frame" 20 window_drawn "$win" "$dir/shot.png" || problems+=("no frame drawn")
+      else
+        e2e_wait "a second of frames" 20 test -s "$dir/frames" || problems+=("no frames shown")
+      fi
       geometry=$(e2e_geometry "$win" 2>/dev/null)
       e2e_running "$pid" || problems+=("the game ended by itself")
       xdotool key --window "$win" Escape 2>/dev/null
@@ -133,7 +149,7 @@ run_case() {
       [ "$exit_status" = 0 ] || problems+=("Escape should end it with status 0")
       ;;
     box)
-      sleep 0.3
+      e2e_wait "the box on the screen" 10 e2e_viewable "$box"
       xdotool key --window "$box" Return 2>/dev/null
       e2e_wait_exit "$pid" 20
       said="box Error, then status $exit_status"

@@ -41,11 +41,7 @@ e2e_start_x() {
   fd_file=$(mktemp)
   Xvfb -displayfd 1 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp -noreset "$@" >"$fd_file" 2>/dev/null &
   XVFB_PID=$!
-  local i
-  for i in $(seq 1 100); do
-    [ -s "$fd_file" ] && break
-    sleep 0.1
-  done
+  e2e_wait "Xvfb to name its display" 10 test -s "$fd_file"
   export DISPLAY=":$(head -n 1 "$fd_file")"
   rm -f "$fd_file"
   [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start" >&2; return 1; }
@@ -56,16 +52,20 @@ e2e_stop_x() {
   XVFB_PID=
 }
 
+# A visible window named exactly $1: prints its id, or fails.
+e2e_visible_window() {
+  local id
+  id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+  [ -n "$id" ] && echo "$id"
+}
+
 # Waits up to $2 seconds (default 30) for a visible window named $1; prints its id.
 e2e_wait_window() {
-  local name=$1 limit=${2:-30} id i
-  for i in $(seq 1 $((limit * 10))); do
-    id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n 1) || true
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
+  e2e_wait "a visible window named $1" "${2:-30}" e2e_visible_window "$1"
 }
+
+# No window named exactly $1, visible or not.
+e2e_no_window() { [ -z "$(xdotool search --name "^$1\$" 2>/dev/null)" ]; }
 
 # A top-level window named exactly $1: prints its id, or nothing. Unlike
 # xdotool's search this also finds windows that name themselves in UTF-8 only
@@ -74,16 +74,19 @@ e2e_named_window() {
   xwininfo -root -children 2>/dev/null | awk -v name="\"$1\":" '$2 == name { print $1; exit }'
 }
 
+e2e_named_window_found() {
+  local id
+  id=$(e2e_named_window "$1")
+  [ -n "$id" ] && echo "$id"
+}
+
 # Waits up to $2 seconds for e2e_named_window $1; prints its id.
 e2e_wait_named_window() {
-  local i id
-  for i in $(seq 1 $(($2 * 10))); do
-    id=$(e2e_named_window "$1")
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
+  e2e_wait "a window named $1" "$2" e2e_named_window_found "$1"
 }
+
+# Whether window $1 is mapped and so on the screen.
+e2e_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 
 # Client-area geometry of a window: prints "X Y WIDTH HEIGHT".
 e2e_geometry() {
@@ -120,18 +123,15 @@ e2e_running() {
 # to its status, or to "timeout" (then it is killed: a hung game may not heed a
 # polite signal). Clears pid. The process must be a child of this shell, so
 # call it directly, never inside $(...).
+e2e_ended() { ! e2e_running "$1"; }
 e2e_wait_exit() {
-  local i
   exit_status=timeout
-  for i in $(seq 1 $(($2 * 10))); do
-    if ! e2e_running "$1"; then
-      wait "$1"
-      exit_status=$?
-      pid=
-      return 0
-    fi
-    sleep 0.1
-  done
+  if e2e_wait "process $1 to end" "$2" e2e_ended "$1"; then
+    wait "$1"
+    exit_status=$?
+    pid=
+    return 0
+  fi
   kill -9 "$1" 2>/dev/null
   wait "$1" 2>/dev/null
   pid=
@@ -168,6 +168,30 @@ saturated() {
     -format "%[fx:int(mean*w*h+0.5)]" info:
 }
 
+# Pixels of a region of a PNG whose every channel is at its full 255.
+e2e_full_white() {
+  convert "$1" -crop "$2" +repage -channel RGB -separate -evaluate-sequence min \
+    -threshold 99.9% -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+
+# Whether the start prompt in region $2 of window $1 is at full brightness: it
+# fades in while Space is refused and reaches 255 in the frame the refusal
+# ends. Takes the screenshot into $3.
+e2e_prompt_lit() {
+  e2e_shot "$1" "$3" 2>/dev/null || return 1
+  # Text, not a window still white before its first frame.
+  local n area=$((${2%%x*} * $(sed 's/^[0-9]*x\([0-9]*\).*/\1/' <<<"$2")))
+  n=$(e2e_full_white "$3" "$2" 2>/dev/null) || return 1
+  [ "$n" -ge 100 ] && [ "$n" -lt $((area / 4)) ]
+}
+
+# Waits up to $3 seconds (default 20) until Space is taken: the start prompt in
+# region $2 of window $1 at full brightness.
+e2e_wait_ready() {
+  e2e_wait "the start prompt at full brightness (Space taken)" "${3:-20}" \
+    e2e_prompt_lit "$1" "$2" "$work/ready.png"
+}
+
 # --- the native programs (native.sh, native_install.sh) -----------------------
 
 native_summary() {
@@ -194,34 +218,41 @@ native_start() {
   [ -n "$1" ] && printf '%s' "$1" >"$dir/kooll.ini"
   # The X server may not yet have taken down the window of a game that just
   # ended; finding that one instead of the new one would send keys nowhere.
-  local i
-  for i in $(seq 1 100); do
-    [ -z "$(xdotool search --name '^Kooll$' 2>/dev/null)" ] && break
-    sleep 0.1
-  done
+  e2e_wait "the last game's window to go" 10 e2e_no_window Kooll
   # A game that quits on a key press takes its window away before xdotool
   # sends the release, so the key stays down in the server, and the next
   # game's window would find it held as it gains focus (SDL reports held keys
   # as pressed): release every key the tests press.
   xdotool keyup Escape q space Up Down 2>/dev/null || true
-  (cd "$dir" && exec "$prog" >"$dir/stdout" 2>"$dir/stderr") &
+  # The frame log (one line a second of frames shown) tells when the game is
+  # past its start: a test that reads it names its own file.
+  local frames=${KOOLL_FRAME_LOG:-$dir/frames}
+  (cd "$dir" && KOOLL_FRAME_LOG=$frames exec "$prog" >"$dir/stdout" 2>"$dir/stderr") &
   pid=$!
-  if ! win=$(e2e_wait_window Kooll 60); then
-    fail "the window Kooll appears"
+  # SDL may replace its first window while it starts (full screen does): the
+  # window that shows once frames go by is the one that stays.
+  if ! e2e_wait "a second of frames shown" 60 frames_or_end "$frames" || ! e2e_running "$pid" ||
+     ! win=$(e2e_wait_window Kooll 10); then
+    fail "the window Kooll appears and shows frames"
     cat "$dir/stderr" >&2
     kill "$pid" 2>/dev/null
     return 1
   fi
-  # SDL may replace its first window while it starts (full screen does): go
-  # on with the one that stays.
-  local again
-  for i in $(seq 1 20); do
-    sleep 0.5
-    again=$(e2e_wait_window Kooll 10) || break
-    [ "$again" = "$win" ] && break
-    win=$again
-  done
 }
+
+frames_or_end() { [ -s "$1" ] || ! e2e_running "$pid"; }
+
+# Waits until Space is taken on the 640 x 480 title of $win.
+native_wait_ready() { e2e_wait_ready "$win" 160x40+240+420 "$@"; }
+
+# A run on the screen after its fly-in: the score at the bottom left and the
+# lives at the bottom right, which only a run shows. Takes the screenshot into $1.
+native_run_shown() {
+  e2e_shot "$win" "$1" 2>/dev/null &&
+    [ "$(native_white_count "$1" 180x40+0+430 2>/dev/null)" -ge 20 ] &&
+    [ "$(native_white_count "$1" 150x40+490+430 2>/dev/null)" -ge 20 ]
+}
+native_wait_run() { e2e_wait "a run on the screen" "${2:-20}" native_run_shown "$1"; }
 
 # native_pace SIZE VSYNC PHASE SECONDS: starts the program at SIZE with the
 # given vsync key, brings it to the phase (title, or a run), then sets cores
@@ -233,15 +264,16 @@ native_pace() {
   local ini="[window]"$'\n'"width=${size%x*}"$'\n'"height=${size#*x}"$'\n'"vsync=$vsync"$'\n'
   rm -f "$work/frames"
   KOOLL_FRAME_LOG=$work/frames native_start "$ini" || return 1
-  sleep 3.5
+  native_wait_ready || { fail "$size vsync=$vsync: the title takes Space"; return 1; }
   if [ "$phase" = run ]; then
     xdotool key --window "$win" space
-    sleep 2
+    native_wait_run "$work/run.png" || { fail "$size vsync=$vsync: a run starts"; return 1; }
   fi
   local lines0 t0 s0 t1 s1
   lines0=$(wc -l <"$work/frames")
   t0=$(awk '{ print $14 + $15 }' "/proc/$pid/stat") s0=$(date +%s.%N)
-  sleep "$seconds"
+  # The span measured: as many more lines of the frame log as seconds.
+  e2e_wait "$seconds more seconds of frames" $((seconds * 3)) frame_lines_at_least $((lines0 + seconds))
   t1=$(awk '{ print $14 + $15 }' "/proc/$pid/stat") s1=$(date +%s.%N)
   xdotool key --window "$win" Escape 2>/dev/null
   e2e_wait_exit "$pid" 20
@@ -253,32 +285,34 @@ native_pace() {
   echo "     $size vsync=$vsync $phase: $cores cores, $rate frames/s, display $hz Hz"
 }
 
+frame_lines_at_least() { [ "$(wc -l <"$work/frames")" -ge "$1" ]; }
+
 # Waits up to $2 seconds for a window named Kooll with the client geometry $1
 # ("X Y WIDTH HEIGHT") and makes it $win: a window that goes full screen may be
 # replaced by SDL, and a loaded machine takes its time to show the new one.
-native_wait_geometry() {
-  local i id
-  for i in $(seq 1 $(($2 * 4))); do
-    for id in $(xdotool search --onlyvisible --name '^Kooll$' 2>/dev/null); do
-      if [ "$(e2e_geometry "$id" 2>/dev/null)" = "$1" ]; then
-        win=$id
-        return 0
-      fi
-    done
-    sleep 0.25
+native_window_at() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Kooll$' 2>/dev/null); do
+    if [ "$(e2e_geometry "$id" 2>/dev/null)" = "$1" ]; then
+      win=$id
+      return 0
+    fi
   done
+  return 1
+}
+native_wait_geometry() {
+  e2e_wait "a Kooll window at $1" "$2" native_window_at "$1" && return 0
   echo "     no Kooll window at $1; seen: $(e2e_geometry "$win" 2>&1)"
   return 1
 }
 
 # Takes screenshots of $1 into $2 for up to $4 seconds until the region $3
 # shows white (a text), for pictures that need the game to have drawn first.
+native_white_shown() {
+  e2e_shot "$1" "$2" 2>/dev/null && [ "$(native_white_count "$2" "$3" 2>/dev/null)" -ge 20 ]
+}
 native_wait_white() {
-  local i
-  for i in $(seq 1 $(($4 * 2))); do
-    e2e_shot "$1" "$2" 2>/dev/null && [ "$(native_white_count "$2" "$3" 2>/dev/null)" -ge 20 ] && break
-    sleep 0.5
-  done
+  e2e_wait "white in $3" "$4" native_white_shown "$1" "$2" "$3"
   native_has_white "$2" "$3"
 }
 
@@ -339,15 +373,15 @@ native_marker_y() {
 # Takes screenshots of $win into $2 for up to 8 seconds until the marker's row
 # differs from $1 by more than 40 pixels, about half the way to the next ring
 # (while the board turns the marker sways by much less); prints the last row.
+native_marker_away() {
+  e2e_shot "$win" "$2" 2>/dev/null || return 1
+  marker_y=$(native_marker_y "$2")
+  [ "$marker_y" -lt "$(($1 - 40))" ] || [ "$marker_y" -gt "$(($1 + 40))" ]
+}
 native_marker_moved() {
-  local i y=$1
-  for i in $(seq 1 27); do
-    sleep 0.3
-    e2e_shot "$win" "$2"
-    y=$(native_marker_y "$2")
-    [ "$y" -lt "$(($1 - 40))" ] || [ "$y" -gt "$(($1 + 40))" ] && break
-  done
-  echo "$y"
+  marker_y=$1
+  e2e_wait "the marker to move a ring" 8 native_marker_away "$1" "$2"
+  echo "$marker_y"
 }
 
 # The start-up log of koollwgl, line by line: the configuration (with the given
@@ -403,16 +437,25 @@ e2e_wine_prefix() {
   own_prefix=$work/prefix
   mkdir -p "$own_prefix"
   export WINEPREFIX=$own_prefix
+  # Wine's services set up without a display never show a window later: give
+  # them an X server of their own when the script has none yet.
+  if [ -z "${DISPLAY:-}" ]; then
+    e2e_start_x || return 1
+    prefix_xvfb=$XVFB_PID XVFB_PID=
+  fi
   # Started with no terminal and no pipe: the services stay for the whole script.
   wineserver -p >/dev/null 2>&1 </dev/null
   wineboot -i >/dev/null 2>&1 </dev/null
 }
 
 # Ends the services of a prefix that e2e_wine_prefix made.
+prefix_xvfb=
 e2e_wine_end() {
   [ -n "$own_prefix" ] || return 0
   wineserver -k >/dev/null 2>&1
   wineserver -w >/dev/null 2>&1
+  [ -z "$prefix_xvfb" ] || { kill "$prefix_xvfb" 2>/dev/null; wait "$prefix_xvfb" 2>/dev/null; }
+  prefix_xvfb=
 }
 
 wine_cleanup() {
@@ -440,33 +483,42 @@ wine_start() {
 }
 
 # wine_start, then waits for the game window and its first drawn frame: by
-# then start-up is over and the window has the keyboard. Sets win and
-# shown_at (seconds since the epoch, when the window appeared).
+# then start-up is over and the window has the keyboard. Sets win.
 wine_start_window() {
   wine_start "$@"
   if ! win=$(e2e_wait_window Kooll 40); then
     fail "the window Kooll appears"
     return 1
   fi
-  shown_at=$(date +%s.%N)
-  local i lit
-  for i in $(seq 1 100); do
-    if e2e_shot "$win" "$work/probe.png" 2>/dev/null; then
-      lit=$(bright "$work/probe.png" 320x240+0+0 50%)
-      [ "${lit:-0}" -gt 200 ] && return 0
-    fi
-    sleep 0.2
-  done
+  e2e_wait "the window to show a picture" 20 wine_lit && return 0
   fail "the window shows a picture"
   return 1
 }
+wine_lit() {
+  e2e_shot "$win" "$work/probe.png" 2>/dev/null &&
+    [ "$(bright "$work/probe.png" 320x240+0+0 50% 2>/dev/null)" -gt 200 ]
+}
 
-# Sleeps until $1 seconds have passed since the window appeared.
-wine_sleep_until() {
-  local left
-  left=$(awk -v shown="$shown_at" -v wait="$1" -v now="$(date +%s.%N)" \
-    'BEGIN { d = shown + wait - now; printf "%.2f", (d > 0 ? d : 0) }')
-  sleep "$left"
+# Waits until Space is taken on the 640 x 480 title of $win.
+wine_wait_ready() { e2e_wait_ready "$win" 300x24+170+446 "$@"; }
+
+# The title of $win in $1: the start prompt (more than $2 bright pixels) and the
+# coloured logo, which flies into place. Sets prompt, logo and colour.
+wine_title_shown() {
+  e2e_shot "$win" "$1" 2>/dev/null || return 1
+  prompt=$(bright "$1" 300x24+170+446 80%)
+  logo=$(bright "$1" 560x200+40+60 30%)
+  colour=$(saturated "$1" 560x200+40+60 50%)
+  [ "$prompt" -gt "$2" ] && [ "$logo" -gt 10000 ] && [ "$colour" -gt 5000 ]
+}
+
+# A run of $win in $1: the score and life lines, which only a run shows (after
+# its fly-in). Sets score and life.
+wine_run_shown() {
+  e2e_shot "$win" "$1" 2>/dev/null || return 1
+  score=$(bright "$1" 160x24+15+435 80%)
+  life=$(bright "$1" 140x24+485+435 80%)
+  [ "$score" -gt 300 ] && [ "$life" -gt 300 ]
 }
 
 # Sends keys to the game window (xdotool talks about focus on stderr).
@@ -475,14 +527,8 @@ wine_key() {
 }
 
 # Waits up to $2 seconds for the log $1 to be complete (its last line written).
-wine_wait_log() {
-  local i
-  for i in $(seq 1 $(($2 * 10))); do
-    grep -q "GL_STENCIL_BITS" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wine_log_done() { grep -q "GL_STENCIL_BITS" "$1" 2>/dev/null; }
+wine_wait_log() { e2e_wait "the log's last line" "$2" wine_log_done "$1"; }
 
 # The start-up log of a successful start, one pattern per line: the
 # configuration lines given as arguments, then the pixel format and context.

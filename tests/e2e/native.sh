@@ -19,6 +19,17 @@ export SDL_AUDIODRIVER=dummy
 # to run the game on an invisible off-screen driver.
 export SDL_VIDEODRIVER=x11
 
+cursor_hidden() { [ "$("$helpers/x_cursor_shown")" = 0 ]; }
+cursor_visible() { [ "$("$helpers/x_cursor_shown")" -gt 0 ] 2>/dev/null; }
+restored_drawn() {
+    e2e_shot "$win" "$1" 2>/dev/null && [ "$(native_colour_count "$1" 200x480+440+0 2>/dev/null)" -ge 500 ]
+}
+sound_heard() { python3 "$here/native_sound.py" "$@" >/dev/null 2>&1; }
+box_text_shown() {
+    e2e_shot "$1" "$work/box.png" 2>/dev/null &&
+        [ "$(native_white_count "$work/box.png" 100%x100%+0+0 70 2>/dev/null)" -ge 100 ]
+}
+
 scenario_play() {
     local ini="[window]"$'\n'"log=1"$'\n'
     # SDL's own event log shows what reached the pump (minimise and restore).
@@ -26,11 +37,9 @@ scenario_play() {
     check "client area 640x480 at (100, 100)" [ "$(e2e_geometry "$win")" = "100 100 640 480" ]
     check "no sizing border (fixed size hints)" native_fixed_size "$win" 640 480
     xdotool mousemove 400 300
-    sleep 0.3
-    check "no mouse cursor over the window" [ "$("$helpers/x_cursor_shown")" = 0 ]
+    check "no mouse cursor over the window" e2e_wait "the cursor hidden" 5 cursor_hidden
     xdotool mousemove 1000 900
-    sleep 0.3
-    check "the cursor outside it is shown" [ "$("$helpers/x_cursor_shown")" -gt 0 ]
+    check "the cursor outside it is shown" e2e_wait "the cursor shown" 5 cursor_visible
     if [ "$renderer" = gl ]; then
         native_check_gl_log "$dir/koollwgl.log" "Size: width=640, height=480, fullscreen=false"
     else
@@ -38,14 +47,13 @@ scenario_play() {
     fi
 
     # The title after its fade-in: logo, prompt, credits and version, no board.
-    sleep 4
-    e2e_shot "$win" "$work/title.png"
+    native_wait_ready
+    cp "$work/ready.png" "$work/title.png"
     check "title shows its prompt at the bottom" native_has_white "$work/title.png" 160x40+240+420
     check "title shows the logo" native_has_colour "$work/title.png" 400x200+120+60
 
     xdotool key --window "$win" space
-    sleep 3.5
-    e2e_shot "$win" "$work/run1.png"
+    native_wait_run "$work/run1.png"
     check "a run shows the board" native_has_colour "$work/run1.png" 640x480+0+0 3000
     check "the board is not the title" native_differs "$work/title.png" "$work/run1.png" 20000
     check "in-run score at the bottom left" native_has_white "$work/run1.png" 180x40+0+430
@@ -64,13 +72,13 @@ scenario_play() {
 
     # Minimised (unmapped, as a window manager iconifies) and restored.
     xdotool windowunmap "$win"
-    sleep 1
+    check "the pump was told of the minimise" \
+        e2e_wait "the minimise in SDL's event log" 10 grep -q "event=SDL_WINDOWEVENT_MINIMIZED" "$dir/stderr"
     check "still running while minimised" e2e_running "$pid"
-    check "the pump was told of the minimise" grep -q "event=SDL_WINDOWEVENT_MINIMIZED" "$dir/stderr"
     xdotool windowmap "$win"
-    sleep 1.5
-    check "and of the restore" grep -q "event=SDL_WINDOWEVENT_RESTORED" "$dir/stderr"
-    e2e_shot "$win" "$work/restored.png"
+    check "and of the restore" \
+        e2e_wait "the restore in SDL's event log" 10 grep -q "event=SDL_WINDOWEVENT_RESTORED" "$dir/stderr"
+    e2e_wait "the board drawn again" 10 restored_drawn "$work/restored.png"
     check "restored window keeps its size" [ "$(e2e_geometry "$win")" = "100 100 640 480" ]
     check "restored window draws the board" native_has_colour "$work/restored.png" 640x480+0+0 3000
     check "restored picture fills the window" native_has_colour "$work/restored.png" 200x480+440+0 500
@@ -82,13 +90,11 @@ scenario_play() {
 
 scenario_quit() {
     native_start "" || return
-    sleep 1
     xdotool key --window "$win" q 2>/dev/null
     e2e_wait_exit "$pid" 20
     check "Q ends with status 0" [ "$exit_status" = 0 ]
 
     native_start "" || return
-    sleep 1
     check "the window takes close requests" native_has_protocol "$win" WM_DELETE_WINDOW
     "$helpers/x_close_request" "$win"
     e2e_wait_exit "$pid" 20
@@ -96,9 +102,9 @@ scenario_quit() {
 
     # Escape during a run, not only on the title.
     native_start "" || return
-    sleep 3.5
+    native_wait_ready
     xdotool key --window "$win" space
-    sleep 1
+    native_wait_run "$work/run.png"
     xdotool key --window "$win" Escape 2>/dev/null
     e2e_wait_exit "$pid" 20
     check "Escape in a run ends with status 0" [ "$exit_status" = 0 ]
@@ -162,7 +168,6 @@ scenario_toggle() {
     fi
     xdotool key --window "$win" alt+Return
     check "Alt+Enter again: the configured window" native_wait_geometry "100 100 640 480" 15
-    sleep 0.5
     check "back in the window: the prompt at its bottom" native_wait_white "$win" "$work/back.png" 160x40+240+420 15
     # Kept beside the test for a look: toggle_<renderer>_{window,full,back}.png.
     local shot
@@ -180,10 +185,11 @@ scenario_sound() {
         "$helpers/sound_samples" "$slot" >"$work/samples$slot.raw" || { fail "samples of slot $slot"; return; }
     done
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" native_start "" || return
-    sleep 3.5
+    native_wait_ready
     xdotool key --window "$win" space
     # The swell lasts 2.6 s; the board scores its first points after the fly-in.
-    sleep 7
+    e2e_wait "the swell and a whole step in the audio" 30 \
+        sound_heard "$work/audio.raw" "$work"/samples{0,1,2,3,4}.raw
     xdotool key --window "$win" Escape 2>/dev/null
     e2e_wait_exit "$pid" 20
     check "status 0" [ "$exit_status" = 0 ]
@@ -261,8 +267,7 @@ scenario_failure() {
         return
     fi
     pass "the box Error appears"
-    sleep 0.5
-    e2e_shot "$box" "$work/box.png"
+    e2e_wait "the box to show its text" 10 box_text_shown "$box"
     check "the box shows its text" [ "$(native_white_count "$work/box.png" 100%x100%+0+0 70)" -ge 100 ]
     check "program waits for the box" e2e_running "$pid"
     check "box shown, fatal line not yet written" native_lacks "$dir/koollwgl.log" "Fatal error"

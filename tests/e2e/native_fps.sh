@@ -15,13 +15,16 @@ cd "$work"
 export SDL_AUDIODRIVER=dummy
 crops=()
 for program in koollwgl koollglide; do
-    "$build/$program" >/dev/null 2>&1 &
+    rm -f frames
+    KOOLL_FRAME_LOG=$work/frames "$build/$program" >/dev/null 2>&1 &
     pid=$!
     win=$(e2e_wait_window Kooll 20)
-    sleep 5
+    # The readings after five seconds of frames on the title (Space is taken by
+    # then), and after four more in a run: lines of the frame log, one a second.
+    e2e_wait "five seconds of frames" 30 frame_lines_at_least 5
     e2e_shot "$win" title.png
     xdotool key --window "$win" space
-    sleep 4
+    e2e_wait "four more seconds of frames" 30 frame_lines_at_least 9
     e2e_shot "$win" run.png
     xdotool key --window "$win" Escape 2>/dev/null || true
     wait "$pid"

@@ -123,8 +123,9 @@ case_lost_display() {
     local line="kooll: display connection lost"
     case $how in
       *run)
+        native_wait_ready
         xdotool key --window "$win" space
-        sleep 1 ;&
+        check "$how: the run shows" native_wait_run "$work/run.png" ;&
       server*)
         e2e_stop_x ;;
       window*)

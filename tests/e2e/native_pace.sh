@@ -16,7 +16,8 @@ work=$(mktemp -d)
 trap 'native_cleanup' EXIT
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 
-E2E_SCREEN=640x480x24 e2e_start_x || exit 1
+# Room for the whole 640 x 480 window at (100, 100): the waits look at its prompt.
+E2E_SCREEN=800x600x24 e2e_start_x || exit 1
 
 at_most_rate() { awk -v r="$1" -v hz="$2" 'BEGIN { exit !(r > 0 && r <= hz * 1.05) }'; }
 less() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }

@@ -5,6 +5,7 @@
 # outside (a lost display, not the player's quit). Each row gives the exit status and what standard error must hold.
 #   native_startup.sh PROGRAM HELPERS      (HELPERS: the folder of x_close_request)
 #   STARTUP_CASES="display_unset sigterm_run" runs only those rows.
+# Rows run side by side (STARTUP_JOBS at a time), each with its own Xvfb and folder.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -43,11 +44,12 @@ case_display_nowhere() { run_to_end -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLA
 # Asked for by name, the off-screen driver runs the game unseen until a signal ends it.
 case_offscreen_asked() {
   dir=$(mktemp -d -p "$work")
-  (cd "$dir" && exec env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$prog" \
+  (cd "$dir" && exec env -u DISPLAY KOOLL_FRAME_LOG="$dir/frames" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$prog" \
     >"$dir/stdout" 2>"$dir/stderr" </dev/null) &
   pid=$!
-  sleep 3
-  check "offscreen_asked: still running after 3 s" e2e_running "$pid"
+  # Three seconds of frames drawn where nobody sees them, and still going.
+  check "offscreen_asked: three seconds of frames" e2e_wait "three lines of the frame log" 20 frame_lines 3
+  check "offscreen_asked: still running" e2e_running "$pid"
   kill -TERM "$pid"
   e2e_wait_exit "$pid" 20
   status=$exit_status
@@ -56,8 +58,8 @@ case_offscreen_asked() {
 # ALSA asked for a device that does not exist: the game runs silent.
 case_no_audio() {
   SDL_AUDIODRIVER=alsa AUDIODEV=kooll_no_such_device native_start "" || return
-  sleep 2
-  check "no_audio: the game runs" e2e_running "$pid"
+  check "no_audio: the game runs" e2e_wait "two lines of the frame log" 10 frame_lines 2
+  check "no_audio: and goes on" e2e_running "$pid"
   xdotool key --window "$win" Escape 2>/dev/null
   e2e_wait_exit "$pid" 20
   status=$exit_status
@@ -71,10 +73,10 @@ signal_in_box() {
   (cd "$dir" && exec env SDL_AUDIODRIVER=dummy SDL_VIDEO_X11_WINDOW_VISUALID=0x7fffff "$prog" \
      >"$dir/stdout" 2>"$dir/stderr" </dev/null) &
   pid=$!
-  if ! e2e_wait_named_window Error 20 >/dev/null; then
+  local box
+  if ! box=$(e2e_wait_named_window Error 20) || ! e2e_wait "the box on the screen" 10 e2e_viewable "$box"; then
     fail "$2: the box Error appears"
   fi
-  sleep 0.5
   kill "-$1" "$pid"
   e2e_wait_exit "$pid" 5
   status=$exit_status
@@ -84,9 +86,9 @@ case_sigint_box() { signal_in_box INT sigint_box; }
 
 signal_in_run() {
   SDL_AUDIODRIVER=dummy native_start "" || return
-  sleep 3.5
+  native_wait_ready
   xdotool key --window "$win" space
-  sleep 1.5
+  native_wait_run "$dir/run.png"
   kill "-$1" "$pid"
   e2e_wait_exit "$pid" 5
   status=$exit_status
@@ -97,11 +99,12 @@ case_sigint_run() { signal_in_run INT; }
 # What `xdotool windowkill` does: the X server drops the program's connection.
 case_window_killed() {
   SDL_AUDIODRIVER=dummy native_start "" || return
-  sleep 2
   xdotool windowkill "$win"
   e2e_wait_exit "$pid" 5
   status=$exit_status
 }
+
+frame_lines() { [ "$(wc -l <"$dir/frames" 2>/dev/null || echo 0)" -ge "$1" ]; }
 
 stderr_matches() {
   local want=$1 file=$2
@@ -112,11 +115,14 @@ stderr_matches() {
   esac
 }
 
-e2e_start_x || exit 1
-export SDL_VIDEODRIVER=x11
-for row in "${table[@]}"; do
-  IFS='|' read -r name want_status want_stderr <<<"$row"
-  if [ -n "${STARTUP_CASES:-}" ] && ! grep -qw "$name" <<<"$STARTUP_CASES"; then continue; fi
+# One row with its own X server; its lines go to $work/NAME.out, and its
+# status is its count of failures.
+run_row() {
+  local name=$1 want_status=$2 want_stderr=$3
+  work=$work/$name.d
+  mkdir "$work"
+  e2e_start_x || { fail "$name: Xvfb starts"; return 1; }
+  export SDL_VIDEODRIVER=x11
   status=
   "case_$name"
   check "$name: exit status $want_status (got $status)" [ "$status" = "$want_status" ]
@@ -126,5 +132,22 @@ for row in "${table[@]}"; do
     fail "$name: standard error $want_stderr"
     sed 's/^/     | /' "$dir/stderr"
   fi
+  [ -z "$pid" ] || kill "$pid" 2>/dev/null
+  e2e_stop_x
+  [ "$failures" -eq 0 ]
+}
+
+names=()
+for row in "${table[@]}"; do
+  IFS='|' read -r name want_status want_stderr <<<"$row"
+  if [ -n "${STARTUP_CASES:-}" ] && ! grep -qw "$name" <<<"$STARTUP_CASES"; then continue; fi
+  while [ "$(jobs -rp | wc -l)" -ge "${STARTUP_JOBS:-4}" ]; do wait -n; done
+  (run_row "$name" "$want_status" "$want_stderr") >"$work/$name.out" 2>&1 &
+  names+=("$name")
+done
+wait
+for name in "${names[@]}"; do
+  cat "$work/$name.out"
+  failures=$((failures + $(grep -c '^FAIL' "$work/$name.out")))
 done
 native_summary

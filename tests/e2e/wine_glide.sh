@@ -44,13 +44,13 @@ game_status() {
 
 # Watches for a visible window named Kooll while the game runs (at most 30
 # seconds); prints "shown" if one appeared.
+window_or_end() {
+  e2e_visible_window Kooll >/dev/null && seen=shown
+  ! e2e_running "$pid"
+}
 watch_no_window() {
-  local seen= i
-  for i in $(seq 1 300); do
-    e2e_running "$pid" || break
-    xdotool search --onlyvisible --name '^Kooll$' >/dev/null 2>&1 && seen=shown
-    sleep 0.1
-  done
+  seen=
+  e2e_wait "the game to end" 30 window_or_end >/dev/null 2>&1
   echo "$seen"
 }
 
@@ -64,34 +64,20 @@ if id=$(e2e_wait_window Kooll 60); then
 
   # The title texts fade in after two seconds and the logo flies in: wait for
   # both, in colour. A window not yet drawn shows white, which is bright too.
-  title=$work/title.png
-  for _ in $(seq 1 60); do
-    e2e_shot "$id" "$title"
-    prompt=$(bright "$title" 300x24+170+446 80%)
-    logo=$(bright "$title" 560x200+40+60 30%)
-    colour=$(saturated "$title" 560x200+40+60 50%)
-    [ "$prompt" -gt 1000 ] && [ "$logo" -gt 10000 ] && [ "$colour" -gt 5000 ] && break
-    sleep 0.25
-  done
+  title=$work/title.png win=$id
+  e2e_wait "the prompt and the logo" 15 wine_title_shown "$title" 1000
   score=$(bright "$title" 160x24+15+435 80%)
   echo "title: prompt $prompt, logo $logo ($colour saturated), score line $score bright pixels"
   [ "$prompt" -gt 1000 ] || fail "no start prompt on the title screen"
   [ "$logo" -gt 10000 ] && [ "$colour" -gt 5000 ] || fail "no coloured logo on the title screen"
   [ "$score" -lt 20 ] || fail "a score line on the first title screen"
 
-  # Space starts a run once the pause after start-up is over (a press before
-  # it is refused, so press again while the title shows); after the fly-in the
-  # score and life lines show.
+  # Space starts a run once the pause after start-up is over (the prompt at
+  # full brightness); after the fly-in the score and life lines show.
   run=$work/run.png
-  for _ in $(seq 1 12); do
-    e2e_shot "$id" "$run"
-    [ "$(bright "$run" 300x24+170+446 80%)" -gt 1000 ] && xdotool key --window "$id" space
-    sleep 1
-    e2e_shot "$id" "$run"
-    score=$(bright "$run" 160x24+15+435 80%)
-    life=$(bright "$run" 140x24+485+435 80%)
-    [ "$score" -gt 300 ] && [ "$life" -gt 300 ] && break
-  done
+  wine_wait_ready
+  xdotool key --window "$id" space
+  e2e_wait "a run's score and lives" 10 wine_run_shown "$run"
   echo "run: score line $score, life line $life bright pixels"
   [ "$score" -gt 300 ] && [ "$life" -gt 300 ] || fail "Space did not start a run"
 
@@ -116,7 +102,8 @@ if id=$(e2e_wait_window Kooll 60); then
   geometry=$(e2e_geometry "$id")
   echo "configured 800 x 600: client area $geometry"
   [ "$geometry" = "100 100 800 600" ] || fail "client area is '$geometry', not 100 100 800 600"
-  sleep 1
+  win=$id
+  e2e_wait "the window to show a picture" 20 wine_lit || fail "the 800 x 600 window shows no picture"
   xdotool key --window "$id" Escape
   game_status 20
   [ "$result" = 0 ] || fail "Escape ended the sized program with status $result, not 0"

@@ -31,14 +31,7 @@ scenario_play() {
   # The title texts fade in after two seconds and the logo flies into place:
   # wait for both.
   local title=$work/title.png prompt=0 logo=0 colour=0 score
-  for _ in $(seq 1 60); do
-    e2e_shot "$win" "$title"
-    prompt=$(bright "$title" 300x24+170+446 80%)
-    logo=$(bright "$title" 560x200+40+60 30%)
-    colour=$(saturated "$title" 560x200+40+60 50%)
-    [ "$prompt" -gt 300 ] && [ "$logo" -gt 10000 ] && [ "$colour" -gt 5000 ] && break
-    sleep 0.25
-  done
+  e2e_wait "the prompt and the logo" 15 wine_title_shown "$title" 300
   score=$(bright "$title" 160x24+15+435 80%)
   echo "title: prompt $prompt, logo $logo ($colour saturated), score line $score bright pixels"
   check "the title shows the start prompt" [ "$prompt" -gt 300 ]
@@ -47,16 +40,10 @@ scenario_play() {
 
   # Space once the three seconds of cooldown are over starts a run: after the
   # fly-in the board, the score and the lives show.
-  wine_sleep_until 4
+  wine_wait_ready
   wine_key space
   local run=$work/run.png board life diff
-  for _ in $(seq 1 40); do
-    sleep 0.25
-    e2e_shot "$win" "$run"
-    score=$(bright "$run" 160x24+15+435 80%)
-    life=$(bright "$run" 140x24+485+435 80%)
-    [ "$score" -gt 300 ] && [ "$life" -gt 300 ] && break
-  done
+  e2e_wait "a run's score and lives" 10 wine_run_shown "$run"
   board=$(saturated "$run" 640x480+0+0 40%)
   diff=$(e2e_diff_pixels "$title" "$run")
   echo "run: board $board saturated, score line $score, life line $life, $diff pixels changed"
@@ -109,9 +96,9 @@ scenario_quit() {
 
   # Escape in the middle of a run.
   wine_start_window "" || return
-  wine_sleep_until 4
+  wine_wait_ready
   wine_key space
-  sleep 1
+  e2e_wait "a run's score and lives" 10 wine_run_shown "$work/run.png"
   wine_key Escape
   e2e_wait_exit "$pid" 20
   check "Escape in a run ends with status 0 (got $exit_status)" [ "$exit_status" = 0 ]

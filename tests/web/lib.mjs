@@ -60,7 +60,7 @@ function chromium() {
 
 // A fresh profile each time; WebGL through SwiftShader, no traffic of its own.
 export async function launch(extra = []) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "kooll-chromium-"));
+  const profile = tempDir("chromium");
   const args = [
     "--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -233,8 +233,16 @@ export function shotPath(group, name) {
   return path.join(dir, name);
 }
 
+// Every scratch folder a test file made goes when its process ends.
+const scratch = [];
+process.on("exit", () => {
+  for (const dir of scratch) fs.rmSync(dir, { recursive: true, force: true });
+});
+
 export function tempDir(name) {
-  return fs.mkdtempSync(path.join(os.tmpdir(), `kooll-${name}-`));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `kooll-${name}-`));
+  scratch.push(dir);
+  return dir;
 }
 
 // One server and one browser for a test file: opened before its first test,
