@@ -36,6 +36,12 @@ all_swaps() { [ -s "$2" ] && ! grep -qvx "$1" "$2"; }
 # log_line LINE FILE: FILE holds the whole line LINE (the Windows log ends its lines in CR LF).
 log_line() { tr -d '\r' <"$2" | grep -qx "$1"; }
 
+# The run's score and lives gone and the start prompt lit: a board that
+# passes white through the prompt's place is not the title.
+title_back() {
+  ! native_run_shown "$work/run.png" && e2e_prompt_lit "$win" 160x40+240+420 "$work/ready.png"
+}
+
 final_hash() { sed -n 's/.*final hash \([0-9a-f]\{16\}\).*/\1/p' "$1" | tail -n 1; }
 
 # play_back NAME COMMAND...: runs a playback in $work, checks status 0 and the hash $expected.
@@ -60,14 +66,16 @@ record)
   xdotool windowactivate --sync "$win" 2>/dev/null
   # The refusal after the title appears is real: the first Space comes too soon.
   xdotool key --window "$win" space
-  sleep 3.3
+  native_wait_ready || exit 1
   xdotool key --window "$win" space
   sleep 2; xdotool key --window "$win" Up
   sleep 1; xdotool key --window "$win" Up
   sleep 2; xdotool key --window "$win" Down
   sleep 1; xdotool key --window "$win" Down
-  # Riding on, the holes take the eight lives within 36 s of the start.
-  sleep 32
+  # The gaps between the ring changes are the session itself. Riding on, the
+  # holes take the eight lives within 36 s of the start.
+  native_wait_run "$work/run.png" || exit 1
+  e2e_wait "the title back after a game over, Space taken" 60 title_back || exit 1
   xdotool key --window "$win" Escape
   e2e_wait "koollwgl to end" 20 bash -c "! kill -0 $game_pid 2>/dev/null"
   wait "$game_pid"
