@@ -48,6 +48,7 @@ EM_JS(void, web_replay_done, (int status), {
 // clang-format on
 
 int record_write(const void* bytes, uint32_t size) {
+    if (size == 0) return 1;   // nothing to copy, and no buffer may be there yet
     if (size > MOST_RECORDED - recording.size) return 0;
     if (recording.size + size > recording.capacity) {
         uint32_t capacity = recording.capacity ? recording.capacity : 16384;

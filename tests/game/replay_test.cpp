@@ -39,6 +39,7 @@ int memory_write(const void* bytes, uint32_t size) {
 }
 uint32_t memory_read(void* bytes, uint32_t size) {
     size_t n = std::min<size_t>(size, memory.bytes.size() - memory.at);
+    if (n == 0) return 0;   // an empty file's vector has no data to copy from
     std::memcpy(bytes, memory.bytes.data() + memory.at, n);
     memory.at += n;
     return static_cast<uint32_t>(n);
