@@ -1,5 +1,7 @@
 // The web page: the web host (host/web) drawing through the WebGL flush on a
-// WebGL context on its canvas, the game's frames driven by the browser.
+// WebGL context on its canvas, the game's frames driven by the browser. Built
+// twice: the page a player gets, and with KOOLL_WEB_TEST the tests' page,
+// which adds their clock and a look at the memory the game holds.
 #include <emscripten/emmalloc.h>
 #include <emscripten/emscripten.h>
 
@@ -21,13 +23,17 @@ void start() {
 }
 
 void frame() {
+    // Without a context the game waits, and carries on when it is back.
+    if (webgl_device_lost()) return;
     game_frame(&game_callbacks);
+    host_web_playing(game.run_start != -1);
 }
 
 const HostWebProgram kooll_web = {start, frame, game_quit_requested, game_stop};
 
 }  // namespace
 
+#ifdef KOOLL_WEB_TEST
 // What a long session holds on to, for the page's memory benchmark: 0 the
 // bytes of heap blocks in use, 1 and 2 the render list's triangle and text
 // capacities (0 before the game made its list), -1 for any other figure.
@@ -44,9 +50,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kooll_web_test_memory(int figure) {
     }
 }
 
+#endif
+
 int main() {
     backend_use(&webgl_backend);
     host_use_device(&webgl_device);
+#ifdef KOOLL_WEB_TEST
+    host_web_run_for_tests(&kooll_web);
+#else
     host_web_run(&kooll_web);
+#endif
     return 0;
 }

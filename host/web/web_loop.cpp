@@ -13,16 +13,10 @@ namespace {
 struct WebLoop {
     const HostWebProgram* program;
     bool running;
-    bool test_clock;
+    bool manual;   // the tests drive the frames (host_web_loop_step)
 };
 
 WebLoop web_loop;
-
-// clang-format off
-EM_JS(int, web_page_test_clock, (), {
-    return /(^|[?&])clock=manual(&|$)/.test(location.search.slice(1)) ? 1 : 0;
-});
-// clang-format on
 
 void end() {
     web_loop.running = false;
@@ -41,7 +35,7 @@ EM_BOOL animation_frame(double, void*) {
 void begin() {
     web_loop.program->start();
     web_loop.running = true;
-    if (!web_loop.test_clock) emscripten_request_animation_frame_loop(animation_frame, nullptr);
+    if (!web_loop.manual) emscripten_request_animation_frame_loop(animation_frame, nullptr);
 }
 
 EM_BOOL restart_frame(double, void*) {
@@ -53,21 +47,24 @@ EM_BOOL restart_frame(double, void*) {
 
 void host_web_run(const HostWebProgram* program) {
     web_loop.program = program;
-    web_loop.test_clock = web_page_test_clock() != 0;
-    if (web_loop.test_clock) host_web_set_test_tick(0);
     begin();
+}
+
+void host_web_run_manual(const HostWebProgram* program) {
+    web_loop.program = program;
+    web_loop.manual = true;
+    begin();
+}
+
+bool host_web_loop_step() {
+    if (!web_loop.running) return false;
+    web_loop.program->frame();
+    if (web_loop.program->finished()) end();
+    return true;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void host_web_restart() {
     // From the page's button: the start runs in a frame callback of its own.
     if (web_loop.program && !web_loop.running)
         emscripten_request_animation_frame(restart_frame, nullptr);
-}
-
-extern "C" EMSCRIPTEN_KEEPALIVE int host_web_test_frame(int tick) {
-    if (!web_loop.test_clock || !web_loop.running) return 0;
-    host_web_set_test_tick(tick);
-    web_loop.program->frame();
-    if (web_loop.program->finished()) end();
-    return 1;
 }
