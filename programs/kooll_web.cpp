@@ -36,7 +36,9 @@ const HostWebProgram kooll_web = {start, frame, game_quit_requested, game_stop};
 #ifdef KOOLL_WEB_TEST
 // What a long session holds on to, for the page's memory benchmark: 0 the
 // bytes of heap blocks in use, 1 and 2 the render list's triangle and text
-// capacities (0 before the game made its list), -1 for any other figure.
+// capacities (0 before the game made its list); and for the tests that play
+// by touch and mouse: 3 whether a run is on, 4 the lane chosen, 5 the last
+// score (-1 before the first game over); -1 for any other figure.
 extern "C" EMSCRIPTEN_KEEPALIVE int kooll_web_test_memory(int figure) {
     switch (figure) {
     case 0:
@@ -45,6 +47,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kooll_web_test_memory(int figure) {
         return game_list ? game_list->triangle_capacity : 0;
     case 2:
         return game_list ? game_list->image_capacity : 0;
+    case 3:
+        return game.run_start != -1 ? 1 : 0;
+    case 4:
+        return game.target_lane;
+    case 5:
+        return game.last_score;
     default:
         return -1;
     }
