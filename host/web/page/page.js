@@ -70,7 +70,7 @@
   function progressed(share) {
     if (loading.done) return;
     if (share !== undefined) loading.share = share;
-    if (document.body.getAttribute("data-state") !== "loading")
+    if (document.body.getAttribute("data-state") !== "loading" || bar.hidden)
       show("loading", WORDS.loading, null, loading.share);
     else if (loading.share !== null) bar.value = loading.share;
     clearTimeout(loading.timer);
@@ -129,7 +129,10 @@
 
   window.koollPage = {
     say: function (state, text) {
-      if (state === RUNNING) show("running", "", null);
+      if (state === RUNNING) {
+        show("running", "", null);
+        keepOffline();
+      }
       else if (state === ENDED) show("ended", WORDS.ended, "again");
       else if (state === FAILED) show("failed", text, null);
     },
@@ -207,9 +210,12 @@
     hint();
   }
 
-  // The page's files kept for playing offline, once the game has loaded.
+  // The page's files kept for playing offline, once the game has loaded (its
+  // own download goes first).
+  var kept = false;
   function keepOffline() {
-    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+    if (kept || !("serviceWorker" in navigator) || !window.isSecureContext) return;
+    kept = true;
     navigator.serviceWorker.register("sw.js").catch(function () {});
   }
 
@@ -253,7 +259,8 @@
     show("failed", missing, null);
     return;
   }
+  // The script runs: the HTML's own hint that it might not goes.
+  if (stuck.parentNode) stuck.parentNode.removeChild(stuck);
   frameFocus();
   loadGame();
-  window.addEventListener("load", keepOffline);
 })();
