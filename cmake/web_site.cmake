@@ -3,9 +3,18 @@
 # SHA-256, so a browser can tell one build from the next and never mixes
 # their files; then the site folder keeps the page's own files and nothing
 # else (a build tree or an old file there would be served too).
-#   cmake -DSITE=DIR -DFILES=a,b,c -DWORKER=sw.js.in -P web_site.cmake
+# With PAGE, the page's own files are first copied from that folder (those of
+# FILES that are there).
+#   cmake -DSITE=DIR -DFILES=a,b,c -DWORKER=sw.js.in [-DPAGE=DIR] -P web_site.cmake
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" keep "${FILES}")
+if(PAGE)
+  foreach(name IN LISTS keep)
+    if(EXISTS ${PAGE}/${name})
+      file(COPY_FILE ${PAGE}/${name} ${SITE}/${name} ONLY_IF_DIFFERENT)
+    endif()
+  endforeach()
+endif()
 set(listed "")
 set(all "")
 foreach(name IN LISTS keep)

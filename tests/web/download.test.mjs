@@ -80,9 +80,9 @@ for (const c of cases) {
     const noteWords = () => page.$eval("#words", (p) => p.textContent);
     if (c.loading) {
       // Loading words and a bar first, while the download goes on.
-      await web.state(page, "loading");
+      await page.waitForFunction(() => document.getElementById("bar").checkVisibility(), { timeout: 4000 });
+      assert.equal(await page.evaluate(() => document.body.dataset.state), "loading");
       assert.equal(await noteWords(), LOADING);
-      assert.equal(await page.$eval("#bar", (b) => b.checkVisibility()), true);
     }
     if (c.stuck) {
       // The words of the HTML itself, and after a while the hint that the script did not run.

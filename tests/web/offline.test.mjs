@@ -32,18 +32,19 @@ async function serveFrom(folder) {
   return site;
 }
 
-// The build the service worker keeps, once it has all of the page's files.
+// The build the service worker keeps, once it has all of the page's files
+// (all but the worker itself).
 async function keptBuild(page) {
-  return page.waitForFunction(async () => {
+  return page.waitForFunction(async (count) => {
     const registration = await navigator.serviceWorker.getRegistration();
     if (!registration || !registration.active) return null;
     for (const name of await caches.keys()) {
       if (!name.startsWith("kooll-build-")) continue;
       const kept = await (await caches.open(name)).keys();
-      if (kept.length === 7 && registration.active.scriptURL.endsWith("sw.js")) return name;
+      if (kept.length === count && registration.active.scriptURL.endsWith("sw.js")) return name;
     }
     return null;
-  }, { timeout: 20000, polling: 200 }).then((handle) => handle.jsonValue());
+  }, { timeout: 20000, polling: 200 }, web.SITE.length - 1).then((handle) => handle.jsonValue());
 }
 
 test("the player's site holds the page's files and none of the tests' clock or probes", () => {
@@ -61,7 +62,9 @@ test("the player's site holds the page's files and none of the tests' clock or p
 test("from a sub-path, with ?clock=manual in the link, the player's page plays on its own clock", async () => {
   const site = await serveFrom(web.PLAYER_DIR);
   const browser = await web.launch();
-  const page = await web.open(browser, site.server.url, { query: "clock=manual" });
+  // Without the offline copy, whose own downloads are not this test's.
+  const page = await web.open(browser, site.server.url, { query: "clock=manual",
+    before: () => { navigator.serviceWorker.register = () => new Promise(() => {}); } });
   await web.state(page, "running");
   await firstFrame(page);
   assert.equal(await page.evaluate(() => typeof window.Module._host_web_test_frame), "undefined");
@@ -101,7 +104,8 @@ test("a new build is fetched in the background and used from the next load on, n
   // and its own service worker, written by the build's own step.
   const b = web.tempDir("build-b");
   for (const name of web.SITE) fs.copyFileSync(path.join(web.PLAYER_DIR, name), path.join(b, name));
-  fs.appendFileSync(path.join(b, "index.html"), "<!-- build B -->\n");
+  const html = path.join(b, "index.html");
+  fs.writeFileSync(html, fs.readFileSync(html, "utf8").replace("</body>", "<!-- build B -->\n</body>"));
   fs.appendFileSync(path.join(b, "page.js"), "window.__koollBuild = \"B\";\n");
   execFileSync("cmake", [`-DSITE=${b}`, `-DFILES=${web.SITE.join(",")}`,
     `-DWORKER=${path.join(SOURCE, "host/web/page/sw.js.in")}`, "-P", path.join(SOURCE, "cmake/web_site.cmake")]);
