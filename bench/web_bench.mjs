@@ -110,15 +110,19 @@ async function session(browser, url) {
   return { samples, frames: run.frame, keys: keys.length, runs: runsOf(keys), wallSeconds };
 }
 
+// Loads of the page a player gets; the session on the tests' build, whose
+// clock and memory probe it needs.
 const server = await web.serve({ gzip: true });
+const player = await web.serve({ gzip: true, dir: web.PLAYER_DIR });
 const browser = await web.launch();
 let visits, held;
 try {
-  visits = await loads(browser, server.url);
+  visits = await loads(browser, player.url);
   held = await session(browser, server.url);
 } finally {
   await browser.close();
   server.close();
+  player.close();
 }
 
 const times = visits.map((v) => v.firstFrameMs);
