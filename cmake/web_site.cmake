@@ -4,8 +4,8 @@
 # their files; then the site folder keeps the page's own files and nothing
 # else (a build tree or an old file there would be served too).
 # With PAGE, the page's own files are first copied from that folder (those of
-# FILES that are there).
-#   cmake -DSITE=DIR -DFILES=a,b,c -DWORKER=sw.js.in [-DPAGE=DIR] -P web_site.cmake
+# FILES that are there), and with LICENSE the licence as LICENSE.txt.
+#   cmake -DSITE=DIR -DFILES=a,b,c -DWORKER=sw.js.in [-DPAGE=DIR] [-DLICENSE=FILE] -P web_site.cmake
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" keep "${FILES}")
 if(PAGE)
@@ -14,6 +14,9 @@ if(PAGE)
       file(COPY_FILE ${PAGE}/${name} ${SITE}/${name} ONLY_IF_DIFFERENT)
     endif()
   endforeach()
+endif()
+if(LICENSE)
+  file(COPY_FILE ${LICENSE} ${SITE}/LICENSE.txt ONLY_IF_DIFFERENT)
 endif()
 set(listed "")
 set(all "")

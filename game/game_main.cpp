@@ -8,8 +8,11 @@
 #include "assets/sounds.h"
 #include "draw/render_list.h"
 #include "game/course.h"
+#include "game/formulas.h"
 #include "game/game.h"
 #include "game/game_state.h"
+#include "game/replay.h"
+#include "game/replay_frame.h"
 #include "game/scene.h"
 #include "host/host.h"
 
@@ -25,25 +28,31 @@ static void apply_cheat_word(int argc, char** argv) {
     game.start_lives <<= CHEAT_LIVES_SHIFT;
 }
 
+static void frame_run(const HostCallbacks* callbacks);
+
 int game_main(int argc, char** argv) {
-    game_start(argc, argv);
+    if (!game_start(argc, argv)) return game_replay_status();
     HostCallbacks callbacks = game_callbacks;
     while (!game_quit_requested()) game_frame(&callbacks);
     game_stop();
-    return 0;
+    return game_replay_status();
 }
 
-void game_start(int argc, char** argv) {
+int game_start(int argc, char** argv) {
     game = GameState{};
     fps_meter = FrameRateMeter{};
     frame_values = FrameValues{};
 
-    apply_cheat_word(argc, argv);
+    // A playback takes its start lives from the file, and no window opens for
+    // a file that cannot be played.
+    if (!replay_is_playing()) apply_cheat_word(argc, argv);
+    if (!replay_begin()) return 0;
     host_start(&game.width, &game.height);
     game_list = render_list_create(game.width, game.height);
     game_reset();
     for (int slot = 0; slot < SOUND_COUNT; ++slot)
         sound_register(slot, sound_assets[slot].image, sound_assets[slot].size);
+    return 1;
 }
 
 bool game_quit_requested() {
@@ -51,25 +60,29 @@ bool game_quit_requested() {
 }
 
 void game_stop() {
+    replay_finish();
     render_list_destroy(game_list);
     game_list = nullptr;
     host_shutdown();
 }
 
 void game_frame(const HostCallbacks* callbacks) {
-    game.now = host_ticks();
+    frame_run(callbacks);
+    replay_frame_end();
+}
+
+static void frame_run(const HostCallbacks* callbacks) {
+    game.now = replay_frame_tick();
     fps_update(game.now);
 
     // Before the pump: the frame in which a run starts still shows intro 0.
     if (game.run_start == -1) {
         game.intro = 0.0f;
     } else {
-        double run_ms = tick_diff(game.now, game.run_start);
-        double intro = 1.0 - (INTRO_MS - run_ms) / INTRO_MS;
-        game.intro = static_cast<float>(intro > 1.0 ? 1.0 : intro);
+        game.intro = intro_at(tick_diff(game.now, game.run_start));
     }
 
-    host_pump(callbacks);
+    replay_frame_pump(callbacks);
 
     frame_values.elapsed = game.run_start == -1 ? 0 : tick_diff(game.now, game.run_start);
     if (phase_update(frame_values.elapsed, &frame_values.speed, &frame_values.zoom)) {
@@ -77,8 +90,8 @@ void game_frame(const HostCallbacks* callbacks) {
         return;   // the end of the course shows nothing of its own
     }
 
-    double moved = static_cast<double>(frame_values.elapsed) - game.integrated_until;
-    game.distance = static_cast<float>(game.distance + moved * frame_values.speed);
+    game.distance =
+        distance_after(game.distance, game.integrated_until, frame_values.elapsed, frame_values.speed);
     game.integrated_until = frame_values.elapsed;
 
     scene_clear();
@@ -91,8 +104,7 @@ void game_frame(const HostCallbacks* callbacks) {
         since_reset = COOLDOWN_MS;
         game.reset_time = static_cast<int32_t>(static_cast<uint32_t>(game.now) - COOLDOWN_MS);
     }
-    double cooldown = (COOLDOWN_MS - static_cast<double>(since_reset)) * 0.001;
-    game.cooldown = static_cast<float>(cooldown < 0.0 ? 0.0 : cooldown);
+    game.cooldown = cooldown_at(since_reset);
 
     scene_tunnel();
     scene_logo();

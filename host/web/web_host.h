@@ -87,4 +87,3 @@ void host_web_run_manual(const HostWebProgram* program);
 
 // Milliseconds for host_ticks when the page runs on the test clock.
 void host_web_set_test_tick(int32_t tick);
-bool host_web_test_clock();

@@ -6,6 +6,8 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdint>
+
 #include "host/web/web_host.h"
 
 namespace {
@@ -13,7 +15,8 @@ namespace {
 struct WebLoop {
     const HostWebProgram* program;
     bool running;
-    bool manual;   // the tests drive the frames (host_web_loop_step)
+    bool manual;           // the tests drive the frames (host_web_loop_step)
+    intptr_t generation;   // of the animation-frame loop now running; an older one ends itself
 };
 
 WebLoop web_loop;
@@ -24,8 +27,8 @@ void end() {
     host_web_page_say(HOST_WEB_ENDED, nullptr);
 }
 
-EM_BOOL animation_frame(double, void*) {
-    if (!web_loop.running) return EM_FALSE;
+EM_BOOL animation_frame(double, void* generation) {
+    if (!web_loop.running || reinterpret_cast<intptr_t>(generation) != web_loop.generation) return EM_FALSE;
     web_loop.program->frame();
     if (!web_loop.program->finished()) return EM_TRUE;
     end();
@@ -35,11 +38,22 @@ EM_BOOL animation_frame(double, void*) {
 void begin() {
     web_loop.program->start();
     web_loop.running = true;
-    if (!web_loop.manual) emscripten_request_animation_frame_loop(animation_frame, nullptr);
+    web_loop.generation += 1;
+    if (!web_loop.manual)
+        emscripten_request_animation_frame_loop(animation_frame, reinterpret_cast<void*>(web_loop.generation));
 }
 
 EM_BOOL restart_frame(double, void*) {
     if (!web_loop.running) begin();
+    return EM_FALSE;
+}
+
+EM_BOOL start_over_frame(double, void*) {
+    if (web_loop.running) {
+        web_loop.running = false;
+        web_loop.program->stop();
+    }
+    begin();
     return EM_FALSE;
 }
 
@@ -67,4 +81,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void host_web_restart() {
     // From the page's button: the start runs in a frame callback of its own.
     if (web_loop.program && !web_loop.running)
         emscripten_request_animation_frame(restart_frame, nullptr);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void host_web_start_over() {
+    // A replay handed to the page: whatever runs ends, and the program starts again.
+    if (web_loop.program) emscripten_request_animation_frame(start_over_frame, nullptr);
 }

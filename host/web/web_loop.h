@@ -32,4 +32,6 @@ bool host_web_loop_step();
 extern "C" {
 // The page's "Play again": starts the program again after it has ended.
 void host_web_restart();
+// A replay handed to the page: ends the program if it runs and starts it again.
+void host_web_start_over();
 }

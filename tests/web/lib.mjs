@@ -24,9 +24,10 @@ const require = createRequire(path.join(setting("KOOLL_WEB_NODE"), "package.json
 const puppeteer = require("puppeteer-core");
 
 // The files of the static site, and nothing else, are served.
-export const SITE = ["index.html", "page.js", "kooll.js", "kooll.wasm", "sw.js", "kooll.webmanifest", "icon.svg"];
+export const SITE = ["index.html", "page.js", "replay.js", "kooll.js", "kooll.wasm", "sw.js", "kooll.webmanifest",
+                     "icon.svg", "LICENSE.txt"];
 const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml" };
+                ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml", ".txt": "text/plain; charset=utf-8" };
 
 // `gzip` sends each file gzipped to a browser that asks for it, as a web host
 // would; `dir` is the site folder; `under` a sub-path the site is served

@@ -34,7 +34,7 @@ async function serveFrom(folder) {
   const server = await web.serve({ dir: folder, under: UNDER, answer: (name, request, response) => {
     if (site.dir === folder) return false;
     const types = { html: "text/html; charset=utf-8", js: "text/javascript", wasm: "application/wasm",
-                    webmanifest: "application/manifest+json", svg: "image/svg+xml" };
+                    webmanifest: "application/manifest+json", svg: "image/svg+xml", txt: "text/plain" };
     response.writeHead(200, { "content-type": types[name.split(".").pop()], "cache-control": "no-store" });
     response.end(fs.readFileSync(path.join(site.dir, name)));
     return true;

@@ -10,11 +10,13 @@ import * as web from "./lib.mjs";
 
 const env = web.forFile();
 
-test("the site folder holds the page's files and nothing else", () => {
+test("the site folder holds the page's files and the licence, nothing else", () => {
   // Any static web host serves the folder as it is, so a build file left in
   // it would be served too.
   const entries = fs.readdirSync(web.WEB_DIR, { withFileTypes: true });
   assert.deepEqual(entries.map((e) => e.name).sort(), [...web.SITE].sort());
+  assert.equal(fs.readFileSync(path.join(web.WEB_DIR, "LICENSE.txt"), "utf8"),
+               fs.readFileSync(new URL("../../LICENSE", import.meta.url), "utf8"));
   for (const e of entries) assert.ok(e.isFile() && fs.statSync(path.join(web.WEB_DIR, e.name)).size > 0, e.name);
 });
 
@@ -49,7 +51,7 @@ test("the page loads its code once and nothing but its own files, with no error,
 
   assert.deepEqual(problems, []);
   const names = asked.map((u) => new URL(u).pathname.slice(1) || "index.html");
-  for (const name of ["index.html", "page.js", "kooll.js", "kooll.wasm"])
+  for (const name of ["index.html", "page.js", "replay.js", "kooll.js", "kooll.wasm"])
     assert.equal(names.filter((n) => n === name).length, 1, `${name} asked for ${names.filter((n) => n === name).length} times`);
   // Besides them only the icon and the manifest, which the browser asks for itself.
   assert.deepEqual(names.filter((n) => !web.SITE.includes(n)), []);

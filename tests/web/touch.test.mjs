@@ -24,8 +24,8 @@ const spot = async (page, half) => {
   return { x: Math.round(w / 2), y: Math.round(half === "upper" ? h * 0.25 : h * 0.75) };
 };
 
-// The page's own full-screen control is not one of the game's texts.
-const hideControl = (page) => page.$eval("#full", (b) => { b.style.visibility = "hidden"; });
+// The page's own controls (full screen, replays) are not the game's texts.
+const hideControl = (page) => page.$$eval("#full, #replay", (all) => all.forEach((b) => { b.style.visibility = "hidden"; }));
 
 // Plays a whole game with `press(half)` as the only input: refused in the
 // cooldown, started after it, steered both ways, then steered each second
