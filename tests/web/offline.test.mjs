@@ -20,7 +20,7 @@ after(async () => {
   for (const thing of opened.reverse()) await thing.close().catch(() => {});
 });
 async function launch() {
-  const browser = await launch();
+  const browser = await web.launch();
   opened.push(browser);
   return browser;
 }
