@@ -69,7 +69,10 @@ function runsOf(keys) {
 }
 
 async function session(browser, url) {
-  const page = await web.open(browser, url);
+  // Without the page's offline copy: its own downloads are not the session's.
+  const page = await web.open(browser, url, {
+    before: () => { if (navigator.serviceWorker) navigator.serviceWorker.register = () => new Promise(() => {}); },
+  });
   await web.state(page, "running");
   const cdp = await page.createCDPSession();
   const run = new web.Session(page);
