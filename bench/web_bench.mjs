@@ -69,7 +69,10 @@ function runsOf(keys) {
 }
 
 async function session(browser, url) {
-  const page = await web.open(browser, url);
+  // Without the page's offline copy: its own downloads are not the session's.
+  const page = await web.open(browser, url, {
+    before: () => { if (navigator.serviceWorker) navigator.serviceWorker.register = () => new Promise(() => {}); },
+  });
   await web.state(page, "running");
   const cdp = await page.createCDPSession();
   const run = new web.Session(page);
@@ -110,15 +113,19 @@ async function session(browser, url) {
   return { samples, frames: run.frame, keys: keys.length, runs: runsOf(keys), wallSeconds };
 }
 
+// Loads of the page a player gets; the session on the tests' build, whose
+// clock and memory probe it needs.
 const server = await web.serve({ gzip: true });
+const player = await web.serve({ gzip: true, dir: web.PLAYER_DIR });
 const browser = await web.launch();
 let visits, held;
 try {
-  visits = await loads(browser, server.url);
+  visits = await loads(browser, player.url);
   held = await session(browser, server.url);
 } finally {
   await browser.close();
   server.close();
+  player.close();
 }
 
 const times = visits.map((v) => v.firstFrameMs);

@@ -124,32 +124,45 @@ int scene_credit_index(int now) {
 
 void scene_texts() {
     char text[TEXT_BUFFER_SIZE];
+    SceneTextFit fit = scene_text_fit();
+    const float k = fit.size;
+    float top_offset = 1.0f;
     if (game.intro >= 1.0f) {
         std::snprintf(text, sizeof text, "score %d", game.score);
-        render_list_text(game_list, text, 3.0f, 1.0f, 0.0f, 1.0f, 1.0f, -1.0f);
+        render_list_text(game_list, text, 3.0f * k, 1.0f, 0.0f, 1.0f, 1.0f, -1.0f);
         std::snprintf(text, sizeof text, "life %d", game.lives);
-        render_list_text(game_list, text, 3.0f, 1.0f, 1.0f, 1.0f, -1.0f, -1.0f);
+        render_list_text(game_list, text, 3.0f * k, 1.0f, 1.0f, 1.0f, -1.0f, -1.0f);
     } else {
         double p = 1.0 - 3.0 * game.intro;   // the title fades out in the first third of the intro
         float title = static_cast<float>(p > 0.0 ? p : 0.0);
         float fade_in = static_cast<float>(1.0 - game.cooldown);   // below 0 for the first 2 s
+        const char* credit = credit_lines[scene_credit_index(game.now)];
+        char version[TEXT_BUFFER_SIZE];
+        std::snprintf(version, sizeof version, "v1.2 (Oct 2021) %s", host_renderer_tag());
+        char last[TEXT_BUFFER_SIZE];
+        std::snprintf(last, sizeof last, "last score: %d", game.shown_last_score);
+        float credit_anchor = 0.6f, score_anchor = 0.75f;
+        if (fit.wide) {
+            scene_fit_title(&fit, credit, last, version);
+            top_offset = fit.top_offset;
+            credit_anchor = fit.credit_anchor;
+            score_anchor = fit.score_anchor;
+        }
         std::snprintf(text, sizeof text, "Press %s to begin", host_start_key_name());
-        render_list_text(game_list, text, 2.0f, fade_in * title, 0.5f, 1.0f, 0.0f, -1.0f);
-        render_list_text(game_list, credit_lines[scene_credit_index(game.now)], 3.0f,
-                         static_cast<float>(fade_in * title * 0.8), 0.5f, 0.6f, 0.0f, 0.0f);
-        std::snprintf(text, sizeof text, "v1.2 (Oct 2021) %s", host_renderer_tag());
-        render_list_text(game_list, text, 3.0f, static_cast<float>(fade_in * title * 0.8), 0.0f, 0.0f, 1.0f,
-                         1.0f);
+        render_list_text(game_list, text, 2.0f * k, fade_in * title, 0.5f, 1.0f, 0.0f, -1.0f);
+        render_list_text(game_list, credit, 3.0f * k, static_cast<float>(fade_in * title * 0.8), 0.5f,
+                         credit_anchor, 0.0f, 0.0f);
+        render_list_text(game_list, version, 3.0f * k, static_cast<float>(fade_in * title * 0.8), 0.0f,
+                         0.0f, 1.0f, top_offset);
         if (game.high_score != -1 && game.shown_last_score == game.last_score) {
             std::snprintf(text, sizeof text, "high score: %d", game.high_score);
-            render_list_text(game_list, text, 3.5f, title, 0.5f, 0.75f, 0.0f, 1.2f);
+            render_list_text(game_list, text, 3.5f * k, title, 0.5f, score_anchor, 0.0f, 1.2f);
         }
         if (game.last_score != -1) {
-            std::snprintf(text, sizeof text, "last score: %d", game.shown_last_score);
             tally_update();   // shows the value from before this frame's increment
-            render_list_text(game_list, text, 3.5f, title, 0.5f, 0.75f, 0.0f, 0.0f);
+            render_list_text(game_list, last, 3.5f * k, title, 0.5f, score_anchor, 0.0f, 0.0f);
         }
     }
     std::snprintf(text, sizeof text, "%.0f", static_cast<double>(fps_meter.fps));
-    render_list_text(game_list, text, 3.0f, 1.0f, 1.0f, 0.0f, -1.0f, 1.0f);
+    render_list_text(game_list, text, 3.0f * k, 1.0f, 1.0f, 0.0f, -1.0f, top_offset);
 }

@@ -23,3 +23,17 @@ void scene_texts();
 
 // Which credit line the title shows at tick `now`: a new one every 4 s.
 int scene_credit_index(int now);
+
+// How the texts fit the window: a factor on every text's size (1 for windows
+// between 4:3 and 16:9), and in windows wider than 16:9 the title's lines moved
+// clear of the logo.
+struct SceneTextFit {
+    float size;            // times each text's own size
+    bool wide;             // wider than 16:9: the places below apply
+    float top_offset;      // the top line's margin, in its heights (1 in the band)
+    float credit_anchor;   // the credit line's vertical anchor (0.6 in the band)
+    float score_anchor;    // the score lines' vertical anchor (0.75 in the band)
+};
+SceneTextFit scene_text_fit();
+// The title's places in a wide window, from the texts it will show.
+void scene_fit_title(SceneTextFit* fit, const char* credit, const char* score, const char* version);

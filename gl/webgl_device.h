@@ -9,3 +9,7 @@ extern const HostDevice webgl_device;
 
 // What the page says when the browser gives no WebGL context.
 extern const char* const WEBGL_MISSING;
+
+// The browser has taken the context away and not given it back yet: there is
+// nothing to draw on, so the program holds its frames.
+bool webgl_device_lost();

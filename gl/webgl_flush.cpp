@@ -202,6 +202,10 @@ bool backend_webgl_prepare() {
     return true;
 }
 
+void backend_webgl_forget() {
+    webgl = WebglFlush{};
+}
+
 void backend_webgl_release() {
     if (webgl.triangles) glDeleteProgram(webgl.triangles);
     if (webgl.images) glDeleteProgram(webgl.images);

@@ -15,3 +15,7 @@ bool backend_webgl_prepare();
 
 // Lets go of what prepare made, while its context is still current.
 void backend_webgl_release();
+
+// Forgets what prepare made without deleting it: its context was lost, and
+// its names with it.
+void backend_webgl_forget();

@@ -1,5 +1,7 @@
 // The web page: the web host (host/web) drawing through the WebGL flush on a
-// WebGL context on its canvas, the game's frames driven by the browser.
+// WebGL context on its canvas, the game's frames driven by the browser. Built
+// twice: the page a player gets, and with KOOLL_WEB_TEST the tests' page,
+// which adds their clock and a look at the memory the game holds.
 #include <emscripten/emmalloc.h>
 #include <emscripten/emscripten.h>
 
@@ -42,7 +44,10 @@ void start() {
 }
 
 void frame() {
-    if (web_session.started) game_frame(&game_callbacks);
+    // Without a context the game waits, and carries on when it is back.
+    if (!web_session.started || webgl_device_lost()) return;
+    game_frame(&game_callbacks);
+    host_web_playing(game.run_start != -1);
 }
 
 bool finished() {
@@ -66,9 +71,12 @@ WebReplayFile web_file;
 
 }  // namespace
 
+#ifdef KOOLL_WEB_TEST
 // What a long session holds on to, for the page's memory benchmark: 0 the
 // bytes of heap blocks in use, 1 and 2 the render list's triangle and text
-// capacities (0 before the game made its list), -1 for any other figure.
+// capacities (0 before the game made its list); and for the tests that play
+// by touch and mouse: 3 whether a run is on, 4 the lane chosen, 5 the last
+// score (-1 before the first game over); -1 for any other figure.
 extern "C" EMSCRIPTEN_KEEPALIVE int kooll_web_test_memory(int figure) {
     switch (figure) {
     case 0:
@@ -77,10 +85,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kooll_web_test_memory(int figure) {
         return game_list ? game_list->triangle_capacity : 0;
     case 2:
         return game_list ? game_list->image_capacity : 0;
+    case 3:
+        return game.run_start != -1 ? 1 : 0;
+    case 4:
+        return game.target_lane;
+    case 5:
+        return game.last_score;
     default:
         return -1;
     }
 }
+
+#endif
 
 // The page's "Save replay": whether there is a run to save (one has ended, in
 // the session being recorded or the last one), and the file's bytes.
@@ -110,6 +126,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kooll_web_replay_file_size() {
 int main() {
     backend_use(&webgl_backend);
     host_use_device(&webgl_device);
+#ifdef KOOLL_WEB_TEST
+    host_web_run_for_tests(&kooll_web);
+#else
     host_web_run(&kooll_web);
+#endif
     return 0;
 }

@@ -13,6 +13,14 @@ struct HostCallbacks;
 constexpr int HOST_WEB_KEY_QUEUE = 64;
 constexpr int HOST_WEB_PADS = 4;
 
+// A tap or click on the canvas's upper or lower half, queued with the keys:
+// Up or Down during a run, the start on the title.
+constexpr unsigned HOST_WEB_TAP_UPPER = 0x10001;
+constexpr unsigned HOST_WEB_TAP_LOWER = 0x10002;
+
+// How the player first told the page something: the prompt names the way.
+enum WebFirstInput { WEB_INPUT_NONE, WEB_INPUT_KEYS, WEB_INPUT_TOUCH };
+
 struct WebPad {
     bool connected;
     bool held[5];   // up, down, A, Start, Back as last seen
@@ -29,6 +37,7 @@ struct WebHostState {
     WebPad pads[HOST_WEB_PADS];
     bool pads_resync;           // after a hidden tab: buttons still held count as old
     bool hidden;                // the tab is hidden: pads are watched, not pressed
+    bool playing;               // a run is on (from the program): taps steer, the screen stays awake
 };
 
 extern WebHostState web_host;
@@ -51,6 +60,11 @@ unsigned host_web_virtual_key(const char* key);
 void host_web_listen();
 void host_web_unlisten();
 
+// Taps and clicks on the canvas, and touches that tell the prompt to say TAP.
+void host_web_listen_touch();
+void host_web_unlisten_touch();
+void host_web_first_input(WebFirstInput input);
+
 // Pad buttons newly pressed since the last poll, through the callbacks.
 void host_web_poll_pads(const HostCallbacks* callbacks);
 
@@ -66,6 +80,10 @@ void host_web_page_say(HostWebPageState state, const char* text);
 
 // The start-up failure: the words on the page, then the page stays as it is.
 __attribute__((noreturn)) void host_web_fatal(const char* text);
+
+// The frame loop with its frames driven by host_web_loop_step (the tests' clock).
+struct HostWebProgram;
+void host_web_run_manual(const HostWebProgram* program);
 
 // Milliseconds for host_ticks when the page runs on the test clock.
 void host_web_set_test_tick(int32_t tick);

@@ -4,8 +4,9 @@
 #include "host/web/web_loop.h"
 
 #include <emscripten/emscripten.h>
-#include <cstdint>
 #include <emscripten/html5.h>
+
+#include <cstdint>
 
 #include "host/web/web_host.h"
 
@@ -14,17 +15,11 @@ namespace {
 struct WebLoop {
     const HostWebProgram* program;
     bool running;
-    bool test_clock;
+    bool manual;           // the tests drive the frames (host_web_loop_step)
     intptr_t generation;   // of the animation-frame loop now running; an older one ends itself
 };
 
 WebLoop web_loop;
-
-// clang-format off
-EM_JS(int, web_page_test_clock, (), {
-    return /(^|[?&])clock=manual(&|$)/.test(location.search.slice(1)) ? 1 : 0;
-});
-// clang-format on
 
 void end() {
     web_loop.running = false;
@@ -44,7 +39,7 @@ void begin() {
     web_loop.program->start();
     web_loop.running = true;
     web_loop.generation += 1;
-    if (!web_loop.test_clock)
+    if (!web_loop.manual)
         emscripten_request_animation_frame_loop(animation_frame, reinterpret_cast<void*>(web_loop.generation));
 }
 
@@ -53,22 +48,7 @@ EM_BOOL restart_frame(double, void*) {
     return EM_FALSE;
 }
 
-}  // namespace
-
-void host_web_run(const HostWebProgram* program) {
-    web_loop.program = program;
-    web_loop.test_clock = web_page_test_clock() != 0;
-    if (web_loop.test_clock) host_web_set_test_tick(0);
-    begin();
-}
-
-extern "C" EMSCRIPTEN_KEEPALIVE void host_web_restart() {
-    // From the page's button: the start runs in a frame callback of its own.
-    if (web_loop.program && !web_loop.running)
-        emscripten_request_animation_frame(restart_frame, nullptr);
-}
-
-static EM_BOOL start_over_frame(double, void*) {
+EM_BOOL start_over_frame(double, void*) {
     if (web_loop.running) {
         web_loop.running = false;
         web_loop.program->stop();
@@ -77,15 +57,33 @@ static EM_BOOL start_over_frame(double, void*) {
     return EM_FALSE;
 }
 
+}  // namespace
+
+void host_web_run(const HostWebProgram* program) {
+    web_loop.program = program;
+    begin();
+}
+
+void host_web_run_manual(const HostWebProgram* program) {
+    web_loop.program = program;
+    web_loop.manual = true;
+    begin();
+}
+
+bool host_web_loop_step() {
+    if (!web_loop.running) return false;
+    web_loop.program->frame();
+    if (web_loop.program->finished()) end();
+    return true;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void host_web_restart() {
+    // From the page's button: the start runs in a frame callback of its own.
+    if (web_loop.program && !web_loop.running)
+        emscripten_request_animation_frame(restart_frame, nullptr);
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void host_web_start_over() {
     // A replay handed to the page: whatever runs ends, and the program starts again.
     if (web_loop.program) emscripten_request_animation_frame(start_over_frame, nullptr);
-}
-
-extern "C" EMSCRIPTEN_KEEPALIVE int host_web_test_frame(int tick) {
-    if (!web_loop.test_clock || !web_loop.running) return 0;
-    host_web_set_test_tick(tick);
-    web_loop.program->frame();
-    if (web_loop.program->finished()) end();
-    return 1;
 }

@@ -48,7 +48,10 @@ void host_web_poll_pads(const HostCallbacks* callbacks) {
         for (int which = 0; which < 5; ++which) {
             int button = BUTTONS[which];
             bool down = button < state.numButtons && state.digitalButton[button];
-            if (down && !pad.held[which] && !away) press(which, callbacks);
+            if (down && !pad.held[which] && !away) {
+                host_web_first_input(WEB_INPUT_KEYS);
+                press(which, callbacks);
+            }
             pad.held[which] = down;
         }
     }

@@ -15,6 +15,7 @@ EM_BOOL key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     if (event->ctrlKey || event->altKey || event->metaKey) return EM_FALSE;
     unsigned virtual_key = host_web_virtual_key(event->key);
     if (!virtual_key) return EM_FALSE;
+    host_web_first_input(WEB_INPUT_KEYS);
     // Held keys repeat as on the desktop: every repeat triggers again.
     if (web_host.key_count < HOST_WEB_KEY_QUEUE) web_host.keys[web_host.key_count++] = virtual_key;
     return EM_TRUE;   // no scrolling or page shortcut for the game's keys
@@ -44,9 +45,11 @@ void host_web_listen() {
     emscripten_set_keydown_callback(window, nullptr, EM_FALSE, key_down);
     emscripten_set_blur_callback(window, nullptr, EM_FALSE, blurred);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibility);
+    host_web_listen_touch();
 }
 
 void host_web_unlisten() {
+    host_web_unlisten_touch();
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, nullptr, EM_FALSE, nullptr);
     emscripten_set_blur_callback(window, nullptr, EM_FALSE, nullptr);
@@ -69,6 +72,17 @@ void host_pump(const HostCallbacks* callbacks) {
     // desktop hosts deliver the rest of their queue.
     int32_t count = web_host.key_count;
     web_host.key_count = 0;
-    for (int32_t i = 0; i < count; ++i) host_key_press(callbacks, web_host.keys[i]);
+    for (int32_t i = 0; i < count; ++i) {
+        unsigned key = web_host.keys[i];
+        if (key == HOST_WEB_TAP_UPPER || key == HOST_WEB_TAP_LOWER) {
+            // Whether a run is on is told by the program after each frame:
+            // a tap that starts a run does not also steer it.
+            if (!web_host.playing) callbacks->on_start();
+            else if (key == HOST_WEB_TAP_UPPER) callbacks->on_up();
+            else callbacks->on_down();
+        } else {
+            host_key_press(callbacks, key);
+        }
+    }
     host_web_poll_pads(callbacks);
 }

@@ -5,12 +5,17 @@
 
 #include "host/host.h"
 #include "host/web/web_host.h"
+#include "host/web/web_loop.h"
 
 WebHostState web_host = {};
 
 // clang-format off
 EM_JS(void, web_page_say, (int state, const char* text), {
     if (window.koollPage) window.koollPage.say(state, text ? UTF8ToString(text) : "");
+});
+
+EM_JS(void, web_page_playing, (int playing), {
+    if (window.koollPage && window.koollPage.playing) window.koollPage.playing(playing !== 0);
 });
 
 // When the first picture of the page was handed to the browser, for people
@@ -23,6 +28,12 @@ EM_JS(void, web_page_mark_first_frame, (), {
 
 void host_web_page_say(HostWebPageState state, const char* text) {
     web_page_say(static_cast<int>(state), text);
+}
+
+void host_web_playing(bool playing) {
+    if (playing == web_host.playing) return;
+    web_host.playing = playing;
+    web_page_playing(playing ? 1 : 0);
 }
 
 void host_web_fatal(const char* text) {
@@ -62,6 +73,7 @@ void host_present() {
 }
 
 void host_shutdown() {
+    host_web_playing(false);
     host_web_unlisten();
     sound_web_stop();
     if (web_host.started) web_host.device->detach();

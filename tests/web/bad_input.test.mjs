@@ -15,7 +15,9 @@ test("opened from file:// the page says why it cannot run and asks for nothing i
   await page.goto(`file://${path.resolve(web.WEB_DIR, "index.html")}`, { waitUntil: "load" });
   assert.equal(await page.evaluate(() => document.body.dataset.state), "file");
   assert.match(await web.words(page), /cannot run from a file on disk.*serve this folder over HTTP/s);
-  assert.deepEqual(asked.map((u) => path.basename(new URL(u).pathname)), ["index.html", "page.js", "replay.js"]);
+  // The page, its scripts, and the icon and manifest the browser asks for itself: no code.
+  assert.deepEqual(asked.map((u) => path.basename(new URL(u).pathname)).sort(),
+    ["icon.svg", "index.html", "kooll.webmanifest", "page.js", "replay.js"]);
   await page.screenshot({ path: web.shotPath("states", "file.png") });
   await page.close();
 });
@@ -139,6 +141,57 @@ describe("a hidden tab", () => {
     session.frame = Math.ceil((76500 * 60) / 1000) + 1;
     await session.shot(78000, web.shotPath("hidden", "after-a-minute.png"));
     assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});
+
+describe("a lost WebGL context", () => {
+  const keys = [{ tick: 3100, key: "space" }, { tick: 5000, key: "up" }, { tick: 9000, key: "down" }];
+  const loseContext = () => {
+    window.__lose = () => document.getElementById("canvas").getContext("webgl").getExtension("WEBGL_lose_context");
+  };
+
+  test("lost in the middle of a run and given back: the run goes on where it was and the pictures come back", async () => {
+    const ticks = [6000, 8000, 11000];
+    const ref = web.referenceShots(web.tempDir("lost"), { keys: web.keySpec(keys), ticks });
+    const page = await web.open(env.browser, env.server.url, { before: loseContext });
+    await web.state(page, "running");
+    const session = new web.Session(page);
+    await session.play(keys.filter((k) => k.tick < 6000));
+    const before = await session.shot(6000, web.shotPath("lost", "before-6000.png"));
+    await page.evaluate(() => { window.__lost = window.__lose(); window.__lost.loseContext(); });
+    await web.state(page, "lost");
+    assert.match(await web.words(page), /picture has gone.*Waiting for it to come back/s);
+    await page.screenshot({ path: web.shotPath("states", "lost.png") });
+    // No frames while it is away: the game holds where it was.
+    assert.equal(await page.evaluate(() => window.Module._host_web_test_frame(6100)), 1);
+    await page.evaluate(() => window.__lost.restoreContext());
+    await web.state(page, "running");
+    assert.equal(await web.words(page), "");
+    const after = ticks.slice(1).map((tick) => ({ tick, shot: web.shotPath("lost", `after-${tick}.png`) }));
+    await session.play([...keys.filter((k) => k.tick >= 6000), ...after]);
+    const shots = [before, ...after.map((s) => s.shot)];
+    for (const [i, tick] of ticks.entries()) {
+      const near = web.alike(shots[i], ref(tick));
+      console.log(`lost context, tick ${tick}: ${(near * 100).toFixed(2)}% alike`);
+      assert.ok(near >= 0.97, `tick ${tick}: ${(near * 100).toFixed(2)}% alike kooll-shot's`);
+    }
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test("lost and never given back: the page says so and offers a reload, which plays again", async () => {
+    const page = await web.open(env.browser, env.server.url, { query: "", before: loseContext });
+    await web.state(page, "running");
+    await page.evaluate(() => window.__lose().loseContext());
+    await web.state(page, "lost");
+    await web.state(page, "gone", 10000);
+    assert.equal(await web.words(page), "The picture did not come back. Reload the page to play on.");
+    assert.equal(await page.$eval("#reload", (b) => b.checkVisibility()), true);
+    await page.screenshot({ path: web.shotPath("states", "lost-for-good.png") });
+    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#reload")]);
+    await web.state(page, "running");
+    await page.waitForFunction(() => performance.getEntriesByName("kooll-first-frame").length > 0, { timeout: 5000 });
     await page.close();
   });
 });

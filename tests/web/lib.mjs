@@ -16,25 +16,38 @@ function setting(name) {
   return value;
 }
 
+// The tests' build of the page (their clock and probes), and the player's.
 export const WEB_DIR = setting("KOOLL_WEB_DIR");
+export const PLAYER_DIR = setting("KOOLL_WEB_PLAYER_DIR");
 export const SHOTS_DIR = setting("KOOLL_WEB_SHOTS");
 const require = createRequire(path.join(setting("KOOLL_WEB_NODE"), "package.json"));
 const puppeteer = require("puppeteer-core");
 
 // The files of the static site, and nothing else, are served.
-export const SITE = ["index.html", "page.js", "replay.js", "kooll.js", "kooll.wasm"];
-const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm" };
+export const SITE = ["index.html", "page.js", "replay.js", "kooll.js", "kooll.wasm", "sw.js", "kooll.webmanifest",
+                     "icon.svg", "LICENSE.txt"];
+const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml", ".txt": "text/plain; charset=utf-8" };
 
-// `gzip` sends each file gzipped to a browser that asks for it, as a web host would.
-export async function serve({ gzip = false } = {}) {
+// `gzip` sends each file gzipped to a browser that asks for it, as a web host
+// would; `dir` is the site folder; `under` a sub-path the site is served
+// from; `answer(name, request, response)` may answer a file itself (true).
+export async function serve({ gzip = false, dir = WEB_DIR, under = "/", answer } = {}) {
+  const sockets = new Set();
   const server = http.createServer((request, response) => {
-    let name = new URL(request.url, "http://localhost").pathname.slice(1);
+    const pathname = new URL(request.url, "http://localhost").pathname;
+    if (!pathname.startsWith(under)) {
+      response.writeHead(404).end();
+      return;
+    }
+    let name = pathname.slice(under.length);
     if (name === "") name = "index.html";
     if (!SITE.includes(name)) {
       response.writeHead(404).end();
       return;
     }
-    let body = fs.readFileSync(path.join(WEB_DIR, name));
+    if (answer && answer(name, request, response)) return;
+    let body = fs.readFileSync(path.join(dir, name));
     const headers = { "content-type": TYPES[path.extname(name)], "cache-control": "no-store" };
     if (gzip && /\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
       body = zlib.gzipSync(body);
@@ -43,8 +56,17 @@ export async function serve({ gzip = false } = {}) {
     response.writeHead(200, headers);
     response.end(body);
   });
+  server.on("connection", (socket) => {
+    sockets.add(socket);
+    socket.on("close", () => sockets.delete(socket));
+  });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  // Closing also cuts every connection still open, as a server that went away would.
+  const close = () => new Promise((resolve) => {
+    server.close(() => resolve());
+    for (const socket of sockets) socket.destroy();
+  });
+  return { url: `http://127.0.0.1:${server.address().port}${under}`, close };
 }
 
 function chromium() {
@@ -120,7 +142,7 @@ export async function open(browser, url, { width = 640, height = 480, scale = 1,
   const problems = [];
   page.on("console", (message) => { if (message.type() === "error") problems.push(`console: ${message.text()}`); });
   page.on("pageerror", (error) => problems.push(`page: ${error.message}`));
-  page.on("requestfailed", (request) => problems.push(`failed: ${request.url()}`));
+  page.on("requestfailed", (request) => problems.push(`failed: ${request.url()} (${request.failure()?.errorText})`));
   page.on("response", (response) => { if (response.status() >= 400) problems.push(`${response.status()}: ${response.url()}`); });
   page.problems = problems;
   await page.setViewport({ width, height, deviceScaleFactor: scale });
@@ -259,3 +281,75 @@ export function forFile() {
   });
   return env;
 }
+
+// The game's texts and its logo found in a screenshot of the title: texts
+// are the grey pixels (white glyphs over black, nearly equal channels even
+// over the logo's glow, unlike its tinted highlights), gathered into lines of
+// glyphs; the logo is the box of the bright coloured pixels (its faint glow
+// and black shadow are not counted). Boxes are [left, top, right, bottom] in
+// pixels, inclusive.
+export function findTexts(file) {
+  const [width, height] = execFileSync("identify", ["-format", "%w %h", file], { encoding: "utf8" }).split(" ").map(Number);
+  const rgb = execFileSync("convert", [file, "-depth", "8", "rgb:-"], { maxBuffer: 1 << 28 });
+  const grey = new Uint8Array(width * height);
+  let logo = null;
+  for (let i = 0; i < width * height; i += 1) {
+    const r = rgb[3 * i], g = rgb[3 * i + 1], b = rgb[3 * i + 2];
+    const high = Math.max(r, g, b), low = Math.min(r, g, b);
+    if (high >= 100 && high - low <= 4) grey[i] = 1;
+    else if (high >= 100 && high - low >= 60) {
+      const x = i % width, y = Math.floor(i / width);
+      logo = logo ? [Math.min(logo[0], x), Math.min(logo[1], y), Math.max(logo[2], x), Math.max(logo[3], y)] : [x, y, x, y];
+    }
+  }
+  // Connected grey pixels, each a box.
+  const boxes = [];
+  const stack = [];
+  for (let start = 0; start < grey.length; start += 1) {
+    if (grey[start] !== 1) continue;
+    grey[start] = 2;
+    stack.push(start);
+    const box = [width, height, -1, -1];
+    while (stack.length) {
+      const i = stack.pop();
+      const x = i % width, y = (i - x) / width;
+      box[0] = Math.min(box[0], x); box[1] = Math.min(box[1], y);
+      box[2] = Math.max(box[2], x); box[3] = Math.max(box[3], y);
+      for (let dy = -1; dy <= 1; dy += 1) {
+        for (let dx = -1; dx <= 1; dx += 1) {
+          const nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+          const n = ny * width + nx;
+          if (grey[n] === 1) { grey[n] = 2; stack.push(n); }
+        }
+      }
+    }
+    boxes.push(box);
+  }
+  // Glyphs side by side on one line, a few glyph heights apart at most, are one text.
+  let merged = true;
+  while (merged) {
+    merged = false;
+    for (let a = 0; a < boxes.length && !merged; a += 1) {
+      for (let b = a + 1; b < boxes.length && !merged; b += 1) {
+        const [p, q] = [boxes[a], boxes[b]];
+        const tall = Math.max(p[3] - p[1], q[3] - q[1]) + 1;
+        const gap = Math.max(p[0], q[0]) - Math.min(p[2], q[2]);
+        if (p[1] <= q[3] && q[1] <= p[3] && gap <= 2.2 * tall) {
+          boxes[a] = [Math.min(p[0], q[0]), Math.min(p[1], q[1]), Math.max(p[2], q[2]), Math.max(p[3], q[3])];
+          boxes.splice(b, 1);
+          merged = true;
+        }
+      }
+    }
+  }
+  return { width, height, texts: boxes.sort((p, q) => p[1] - q[1] || p[0] - q[0]), logo };
+}
+
+// Whether two boxes share a pixel or touch.
+export function meet(p, q) {
+  return p[0] <= q[2] + 1 && q[0] <= p[2] + 1 && p[1] <= q[3] + 1 && q[1] <= p[3] + 1;
+}
+
+// Numbers of the tests' page: 3 a run is on, 4 the lane chosen, 5 the last score.
+export const figure = (page, n) => page.evaluate((k) => window.Module._kooll_web_test_memory(k), n);

@@ -10,17 +10,17 @@ import * as web from "./lib.mjs";
 
 const env = web.forFile();
 
-test("the site folder holds the page's four files and the licence, nothing else", () => {
+test("the site folder holds the page's files and the licence, nothing else", () => {
   // Any static web host serves the folder as it is, so a build file left in
   // it would be served too.
   const entries = fs.readdirSync(web.WEB_DIR, { withFileTypes: true });
-  assert.deepEqual(entries.map((e) => e.name).sort(), [...web.SITE, "LICENSE.txt"].sort());
+  assert.deepEqual(entries.map((e) => e.name).sort(), [...web.SITE].sort());
   assert.equal(fs.readFileSync(path.join(web.WEB_DIR, "LICENSE.txt"), "utf8"),
                fs.readFileSync(new URL("../../LICENSE", import.meta.url), "utf8"));
   for (const e of entries) assert.ok(e.isFile() && fs.statSync(path.join(web.WEB_DIR, e.name)).size > 0, e.name);
 });
 
-test("the page loads its four files and nothing else, with no error, and shows the title at once", async () => {
+test("the page loads its code once and nothing but its own files, with no error, and shows the title at once", async () => {
   const page = await env.browser.newPage();
   const asked = [];
   page.on("request", (request) => asked.push(request.url()));
@@ -50,7 +50,11 @@ test("the page loads its four files and nothing else, with no error, and shows t
               `${fps.toFixed(1)} frames/s, transfer ${(gzipped / 1024).toFixed(1)} KB gzipped`);
 
   assert.deepEqual(problems, []);
-  assert.deepEqual(asked.map((u) => new URL(u).pathname).sort(), ["/", "/kooll.js", "/kooll.wasm", "/page.js", "/replay.js"]);
+  const names = asked.map((u) => new URL(u).pathname.slice(1) || "index.html");
+  for (const name of ["index.html", "page.js", "replay.js", "kooll.js", "kooll.wasm"])
+    assert.equal(names.filter((n) => n === name).length, 1, `${name} asked for ${names.filter((n) => n === name).length} times`);
+  // Besides them only the icon and the manifest, which the browser asks for itself.
+  assert.deepEqual(names.filter((n) => !web.SITE.includes(n)), []);
   assert.equal(await page.evaluate(() => document.body.dataset.state), "running");
   assert.equal(await web.words(page), "");
   await page.close();
@@ -69,5 +73,26 @@ test("the title on the test clock is kooll-shot's title at the same tick", async
     assert.ok(near >= 0.97, `title at ${tick}: ${(near * 100).toFixed(2)}% alike`);
   }
   assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test("inside another page's frame: it asks for a click, the click gives it the keys, and Space then starts a run", async () => {
+  const page = await env.browser.newPage();
+  await page.setViewport({ width: 800, height: 600 });
+  await page.setContent(`<p>A page that embeds the game</p><iframe src="${env.server.url}" width="640" height="480"
+    allow="fullscreen; autoplay; gamepad" style="border:0"></iframe>`);
+  const frame = await (await page.waitForSelector("iframe")).contentFrame();
+  await frame.waitForFunction(() => document.body.dataset.state === "running", { timeout: 10000 });
+  await frame.waitForFunction(() => !document.getElementById("focus").hidden, { timeout: 5000 });
+  assert.equal(await frame.$eval("#focus", (hint) => hint.textContent), "Click or tap to play");
+  await page.screenshot({ path: web.shotPath("states", "framed.png") });
+  const box = await (await page.$("iframe")).boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  await frame.waitForFunction(() => document.getElementById("focus").hidden && document.hasFocus(), { timeout: 5000 });
+  // The click only gave the focus: no run yet, and keys now reach the game.
+  assert.equal(await frame.evaluate(() => window.Module._kooll_web_test_memory(3)), 0);
+  await frame.waitForFunction(() => performance.now() > 4000, { timeout: 10000 });
+  await page.keyboard.press("Space");
+  await frame.waitForFunction(() => window.Module._kooll_web_test_memory(3) === 1, { timeout: 5000 });
   await page.close();
 });
