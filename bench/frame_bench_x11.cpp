@@ -24,6 +24,7 @@ struct PlainWindow {
     XShmSegmentInfo shm;
     int width, height;
     std::vector<uint16_t> picture;
+    std::vector<int> column;  // the picture's column for each of the window's
 };
 PlainWindow plain;
 
@@ -83,6 +84,8 @@ bool bench_x_plain_open(SDL_Window* window, int width, int height) {
     plain.width = width;
     plain.height = height;
     plain.picture.assign(640 * 480, 0);
+    plain.column.resize(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) plain.column[static_cast<size_t>(x)] = x * 640 / width;
     return true;
 }
 
@@ -93,7 +96,7 @@ void bench_x_plain_frame(uint16_t colour) {
         const uint16_t* from = plain.picture.data() + (y * 480 / plain.height) * 640;
         uint32_t* to = reinterpret_cast<uint32_t*>(im.data + static_cast<size_t>(y) * static_cast<size_t>(im.bytes_per_line));
         for (int x = 0; x < plain.width; ++x) {
-            const uint32_t p = from[x * 640 / plain.width];
+            const uint32_t p = from[plain.column[static_cast<size_t>(x)]];
             const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
             to[x] = (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
         }

@@ -17,8 +17,9 @@ void bench_x_sync(SDL_Window* window);
 
 // The floor: a shared-memory image of the window's size. Each frame fills a
 // 640 x 480 RGB 565 picture with the colour, converts it to the window's
-// 32-bit pixels at the window's size one pixel at a time, puts it and waits
-// for the server to be done with it.
+// 32-bit pixels at the window's size one pixel at a time (each column's
+// source column looked up in a table made once), puts it and waits for the
+// server to be done with it.
 bool bench_x_plain_open(SDL_Window* window, int width, int height);
 void bench_x_plain_frame(uint16_t colour);
 void bench_x_plain_close();
