@@ -23,7 +23,7 @@ const BUDGET = {
 // Input lag: keys a size, every PROOF_EVERY-th one with the picture read back
 // around it; the budget, in frames of 60 Hz, on the lag less the page's own
 // frame (the median time of its frame callback), at the median and at p90.
-const LAG_KEYS = Number(process.env.BENCH_WEB_LAG_KEYS || 48);
+const LAG_KEYS = Number(process.env.BENCH_WEB_LAG_KEYS || 96);
 const PROOF_EVERY = 6;
 const FRAME_MS = 1000 / 60;
 const LAG_BUDGET = { median: 0.6, p90: 1.0 };
@@ -138,9 +138,10 @@ async function inputLag(browser, url, width, height) {
   const page = await web.open(browser, url, { width, height, query: "", before: lagInstrument });
   await web.state(page, "running");
   const cdp = await page.createCDPSession();
-  const KEY = { Space: 32, ArrowUp: 38, ArrowDown: 40 };
-  const press = async (key) => {
-    const common = { key, code: key, windowsVirtualKeyCode: KEY[key], nativeVirtualKeyCode: KEY[key] };
+  const KEY = { Space: [" ", 32], ArrowUp: ["ArrowUp", 38], ArrowDown: ["ArrowDown", 40] };
+  const press = async (code) => {
+    const [key, number] = KEY[code];
+    const common = { key, code, windowsVirtualKeyCode: number, nativeVirtualKeyCode: number };
     await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", ...common });
     await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...common });
   };
@@ -152,11 +153,14 @@ async function inputLag(browser, url, width, height) {
   const proofs = new Set();
   for (let i = 0; i < LAG_KEYS; i += 1) {
     if (i % PROOF_EVERY === PROOF_EVERY >> 1) {
+      // Read back from about two frames before the key to five after it.
       proofs.add(i);
+      await sleep(100);
       await page.evaluate(() => { window.__lag.prove = 9; });
-      await sleep(40);
+      await sleep(30 + Math.random() * FRAME_MS);
+    } else {
+      await sleep(130 + Math.random() * FRAME_MS);
     }
-    await sleep(130 + Math.random() * FRAME_MS);
     await press(i % 2 ? "ArrowDown" : "ArrowUp");
   }
   await sleep(200);
