@@ -17,3 +17,14 @@ function(kooll_test name label)
     set_tests_properties(${label}.${name} PROPERTIES LABELS ${label})
   endif()
 endfunction()
+
+# The rules' arithmetic the same in every build, so that a run plays the same
+# everywhere: IEEE double operations as written, never fused into a
+# multiply-add, and on 32-bit x86 in SSE2 registers, not on the x87's 80-bit
+# stack, whose extra precision moves column boundaries.
+function(kooll_same_arithmetic target)
+  target_compile_options(${target} PRIVATE -ffp-contract=off)
+  if(KOOLL_TARGET STREQUAL win32)
+    target_compile_options(${target} PRIVATE -msse2 -mfpmath=sse)
+  endif()
+endfunction()

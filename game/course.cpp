@@ -2,6 +2,7 @@
 // laying of each newly reached column by the current row's hole generator.
 #include "game/course.h"
 
+#include "game/formulas.h"
 #include "game/game.h"
 #include "game/game_state.h"
 
@@ -17,11 +18,7 @@ int phase_update(int32_t elapsed, float* speed, float* zoom) {
         row = &phase_table[game.phase];
         progress = 0;
     }
-    double per_unit = 1.0 / row->length;
-    *speed = static_cast<float>(row->speed_from +
-                                (static_cast<double>(row->speed_to) - row->speed_from) * progress * per_unit);
-    *zoom = static_cast<float>(row->zoom_from +
-                               (static_cast<double>(row->zoom_to) - row->zoom_from) * progress * per_unit);
+    phase_interpolate(*row, progress, speed, zoom);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "assets/sounds.h"
 #include "draw/render_list.h"
 #include "game/course.h"
+#include "game/formulas.h"
 #include "game/game.h"
 #include "game/game_state.h"
 #include "game/scene.h"
@@ -64,9 +65,7 @@ void game_frame(const HostCallbacks* callbacks) {
     if (game.run_start == -1) {
         game.intro = 0.0f;
     } else {
-        double run_ms = tick_diff(game.now, game.run_start);
-        double intro = 1.0 - (INTRO_MS - run_ms) / INTRO_MS;
-        game.intro = static_cast<float>(intro > 1.0 ? 1.0 : intro);
+        game.intro = intro_at(tick_diff(game.now, game.run_start));
     }
 
     host_pump(callbacks);
@@ -77,8 +76,8 @@ void game_frame(const HostCallbacks* callbacks) {
         return;   // the end of the course shows nothing of its own
     }
 
-    double moved = static_cast<double>(frame_values.elapsed) - game.integrated_until;
-    game.distance = static_cast<float>(game.distance + moved * frame_values.speed);
+    game.distance =
+        distance_after(game.distance, game.integrated_until, frame_values.elapsed, frame_values.speed);
     game.integrated_until = frame_values.elapsed;
 
     scene_clear();
@@ -91,8 +90,7 @@ void game_frame(const HostCallbacks* callbacks) {
         since_reset = COOLDOWN_MS;
         game.reset_time = static_cast<int32_t>(static_cast<uint32_t>(game.now) - COOLDOWN_MS);
     }
-    double cooldown = (COOLDOWN_MS - static_cast<double>(since_reset)) * 0.001;
-    game.cooldown = static_cast<float>(cooldown < 0.0 ? 0.0 : cooldown);
+    game.cooldown = cooldown_at(since_reset);
 
     scene_tunnel();
     scene_logo();

@@ -3,6 +3,7 @@
 #include "game/game.h"
 
 #include "draw/render_list.h"
+#include "game/formulas.h"
 #include "game/game_state.h"
 #include "host/host.h"
 
@@ -54,11 +55,7 @@ static void finish_run(int32_t result) {
 }
 
 void step_commit() {
-    // pi - pi/12 puts the boundaries half a column off the marker's place;
-    // 1/(2 pi) and 12 turn radians into columns, all with pi taken as 3.1415.
-    double columns = (static_cast<double>(game.distance) + 3.1415 - 0.2617916666666667) *
-                     0.15915963711602737 * 12.0;
-    game.step = trunc_to_int(columns);
+    game.step = step_at(game.distance);
     if (game.last_step == -1) {
         game.last_step = game.step;
         return;

@@ -1,0 +1,63 @@
+# Checks that what decides the game's state calls no maths library function,
+# whose results differ between C libraries (a script for cmake -P).
+#   NM: nm; GAME, STATE: the two game libraries; LIBM: the C library's libm.so.6
+cmake_minimum_required(VERSION 3.25)
+set(deciding game_main.cpp.o rules.cpp.o formulas.cpp.o course.cpp.o generators.cpp.o
+             phase_table.cpp.o game_state.cpp.o)
+# The pictures may call them: scene.cpp.o shows that the check sees such calls.
+set(picture scene.cpp.o)
+
+execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBM}
+                OUTPUT_VARIABLE libm_out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm could not read ${LIBM}")
+endif()
+string(REGEX MATCHALL "(^|\n)[A-Za-z_][A-Za-z0-9_]*" libm_names "${libm_out}")
+list(TRANSFORM libm_names STRIP)
+list(REMOVE_DUPLICATES libm_names)
+list(LENGTH libm_names libm_count)
+if(libm_count LESS 100)
+  message(FATAL_ERROR "only ${libm_count} functions read from ${LIBM}")
+endif()
+
+execute_process(COMMAND ${NM} -A --format=posix ${GAME} ${STATE}
+                OUTPUT_VARIABLE symbols_out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm could not read ${GAME} and ${STATE}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${symbols_out}")
+set(calls_of_deciding)
+set(calls_of_picture)
+set(members_seen)
+foreach(line ${lines})
+  # libkooll_game.a[rules.cpp.o]: symbol TYPE ...; U is a call to outside
+  if(NOT line MATCHES "\\[([^]]+)\\]: ([^ ]+) ([A-Za-z])")
+    continue()
+  endif()
+  set(member ${CMAKE_MATCH_1})
+  set(symbol ${CMAKE_MATCH_2})
+  list(APPEND members_seen ${member})
+  if(NOT CMAKE_MATCH_3 STREQUAL "U" OR NOT symbol IN_LIST libm_names)
+    continue()
+  endif()
+  if(member IN_LIST deciding)
+    list(APPEND calls_of_deciding "${member}: ${symbol}")
+  elseif(member IN_LIST picture)
+    list(APPEND calls_of_picture "${member}: ${symbol}")
+  endif()
+endforeach()
+
+foreach(member ${deciding} ${picture})
+  if(NOT member IN_LIST members_seen)
+    message(FATAL_ERROR "${member} is not in the game's libraries (renamed? update this list)")
+  endif()
+endforeach()
+if(NOT calls_of_picture)
+  message(FATAL_ERROR "no maths call seen in ${picture}: the check would not see one elsewhere either")
+endif()
+if(calls_of_deciding)
+  string(REPLACE ";" "\n  " text "${calls_of_deciding}")
+  message(FATAL_ERROR "maths library calls in what decides the state:\n  ${text}")
+endif()
+list(LENGTH calls_of_picture count)
+message(STATUS "no maths library call decides the state (${count} in the pictures)")
