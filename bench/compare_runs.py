@@ -56,8 +56,9 @@ def budgets(directory):
     w = load(directory, "bench-web-report.json")
     if w:
         for fig in w["figures"]:
-            out[(f"web: {fig['name']}", f"at most {fig['budget']:,} {fig['unit']}")] = \
-                f"{fig['value']:,.1f} {'ok' if fig['ok'] else '**missed**'}"
+            # A budget taken from the run itself (the JS heap's) is shown with the figure.
+            out[(f"web: {fig['name']}", f"at most the budget, {fig['unit']}")] = \
+                f"{fig['value']:,.0f} of {fig['budget']:,} {'ok' if fig['ok'] else '**missed**'}"
         for c in w.get("input_lag", []):
             b = c["budget"]
             ok = b["median_frames"] <= 0.6 and b["p90_frames"] <= 1.0
