@@ -26,10 +26,11 @@ bench: deps
 dist: deps
 	@scripts/dist
 
+# The package from a release build of its own in build/deb.
 deb: deps
-	@cmake --preset native >/dev/null
-	@cmake --build --preset native -j $(JOBS) --target koollwgl koollglide
-	@cd build/native && cpack -G DEB >/dev/null && ls $(CURDIR)/build/native/kooll_*.deb
+	@cmake --preset deb >/dev/null
+	@cmake --build --preset deb -j $(JOBS)
+	@cd build/deb && cpack -G DEB >/dev/null && ls $(CURDIR)/build/deb/kooll_*.deb
 
 # The web page in build/web (index.html, page.js, kooll.js, kooll.wasm and
 # nothing else: any static web host serves the folder as it is; the build tree

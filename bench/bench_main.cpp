@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     gl_flush_bench_register();
     glide_flush_bench_register();
     sim_bench_register();
+    replay_bench_register();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -62,3 +62,4 @@ void compose_bench_register();
 void gl_flush_bench_register();
 void glide_flush_bench_register();
 void sim_bench_register();
+void replay_bench_register();

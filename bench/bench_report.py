@@ -59,7 +59,7 @@ def to_us(value, unit):
 
 
 COUNTERS = ("triangles", "texts", "texels", "fragments", "heap_blocks", "heap_budget", "heap_regrown",
-            "sequence", "frames", "game_ms", "label", "server_cpu_us")
+            "sequence", "frames", "game_ms", "label", "server_cpu_us", "bytes")
 
 
 def read_runs(raw, runs):
@@ -195,9 +195,32 @@ def figures(runs, budgets):
                         "frames_per_second": round(frames * 1e6 / s["us"]) if s and frames else None,
                         "times_real_time": speed, "budget_times_real_time": SIM_BUDGET}
     budgets.at_least("kooll-sim, times real time", speed, SIM_BUDGET, "x")
+    out["replay"] = replay_figures(runs, budgets)
     out["whole_frames"] = whole_frames(runs, budgets)
     out["koollglide_over_koollwgl"] = out["whole_frames"].pop("koollglide_over_koollwgl")
     out["empty_frame_floor"] = out["whole_frames"].pop("empty_frame_floor")
+    return out
+
+
+# A recording may add at most this share to the game's own work of a frame.
+REPLAY_RECORD_BUDGET = 1.05
+
+
+def replay_figures(runs, budgets):
+    """The whole course at 144 fps, plain, recorded and played back: each
+    frame's time, and the recording's extra time per frame over the plain."""
+    plain, rec, play = (spread(runs, "replay/course_" + k) for k in ("plain", "recording", "playback"))
+    frames = runs.get("replay/course_plain", {}).get("counters", {}).get("frames")
+    per_frame = lambda s: round(s["us"] / frames, 3) if s and frames else None
+    out = {"frames": frames, "plain_us_per_frame": per_frame(plain), "recording_us_per_frame": per_frame(rec),
+           "playback_us_per_frame": per_frame(play),
+           "bytes": runs.get("replay/course_recording", {}).get("counters", {}).get("bytes"),
+           "recording_over_plain": ratio(med(rec), med(plain)), "budget": REPLAY_RECORD_BUDGET}
+    if plain and rec and frames:
+        out["recording_extra_us_per_frame"] = round((rec["us"] - plain["us"]) / frames, 3)
+    r = out["recording_over_plain"]
+    budgets.at_most("recording over a plain frame", {"us": r, "min_us": None, "max_us": None} if r else None,
+                    REPLAY_RECORD_BUDGET, "ratio")
     return out
 
 
@@ -354,6 +377,12 @@ def print_table(fig, budgets, repetitions):
         print(f"\nkooll-sim --fps 60 --autopilot, the whole course: {s['frames']:.0f} frames of {s['game_ms']:.0f} ms "
               f"in {fmt(s['wall_ms'])} ms ({fmt(s['wall_ms_min'])} to {fmt(s['wall_ms_max'])}): "
               f"{s['frames_per_second']} frames/s, {sp(s['times_real_time'])} x real time")
+    r = fig["replay"]
+    if r["plain_us_per_frame"]:
+        print(f"\nReplays, the whole course at 144 fps ({r['frames']:.0f} frames, {r['bytes']:.0f} bytes recorded): "
+              f"{r['plain_us_per_frame']} us a frame plain, {r['recording_us_per_frame']} recorded "
+              f"({r.get('recording_extra_us_per_frame')} us more, ratio {fmt(r['recording_over_plain'], 3)}), "
+              f"{r['playback_us_per_frame']} played back")
     for program, w in fig["whole_frames"].items():
         print(f"\nWhole frames of {program} in an SDL window under Xvfb (compose, flush, present; unpaced): "
               f"wall us, cores")

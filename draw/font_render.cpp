@@ -40,7 +40,7 @@ void measure(const Font* font, const char* text, int* width, int* height) {
 // Walks the text and stores every glyph pixel through the palette, `bytes`
 // per pixel; glyphs sit at the top of the block. `bytes` is known when
 // compiled, so each pixel is one store rather than a loop of single bytes
-// (the title's compose 47 -> 27 us, its six texts rasterized every frame).
+// (the title rasterizes its six texts every frame).
 template <int bytes>
 void rasterize(const Font* font, const char* text, uint8_t* block, int width,
                const uint8_t (*palette)[4]) {

@@ -28,13 +28,15 @@ extern const HostCallbacks game_callbacks;
 
 // The program: cheat word, host start, render list, reset, sounds, frame loop,
 // teardown. Starts from the program-start state every time, so it can run
-// several times in one process. Returns 0.
+// several times in one process. Returns 0, or a recording's or playback's
+// status (game/replay.h).
 int game_main(int argc, char** argv);
 
 // game_main in three parts, for a host whose frames come from outside (a
 // browser's animation frames): game_start up to the first frame, game_frame
 // until game_quit_requested, then game_stop, which tears down what start made.
-void game_start(int argc, char** argv);
+// game_start returns 0, having started nothing, for a replay it cannot play.
+int game_start(int argc, char** argv);
 bool game_quit_requested();
 void game_stop();
 

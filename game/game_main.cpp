@@ -11,6 +11,8 @@
 #include "game/formulas.h"
 #include "game/game.h"
 #include "game/game_state.h"
+#include "game/replay.h"
+#include "game/replay_frame.h"
 #include "game/scene.h"
 #include "host/host.h"
 
@@ -26,25 +28,31 @@ static void apply_cheat_word(int argc, char** argv) {
     game.start_lives <<= CHEAT_LIVES_SHIFT;
 }
 
+static void frame_run(const HostCallbacks* callbacks);
+
 int game_main(int argc, char** argv) {
-    game_start(argc, argv);
+    if (!game_start(argc, argv)) return game_replay_status();
     HostCallbacks callbacks = game_callbacks;
     while (!game_quit_requested()) game_frame(&callbacks);
     game_stop();
-    return 0;
+    return game_replay_status();
 }
 
-void game_start(int argc, char** argv) {
+int game_start(int argc, char** argv) {
     game = GameState{};
     fps_meter = FrameRateMeter{};
     frame_values = FrameValues{};
 
-    apply_cheat_word(argc, argv);
+    // A playback takes its start lives from the file, and no window opens for
+    // a file that cannot be played.
+    if (!replay_is_playing()) apply_cheat_word(argc, argv);
+    if (!replay_begin()) return 0;
     host_start(&game.width, &game.height);
     game_list = render_list_create(game.width, game.height);
     game_reset();
     for (int slot = 0; slot < SOUND_COUNT; ++slot)
         sound_register(slot, sound_assets[slot].image, sound_assets[slot].size);
+    return 1;
 }
 
 bool game_quit_requested() {
@@ -52,13 +60,19 @@ bool game_quit_requested() {
 }
 
 void game_stop() {
+    replay_finish();
     render_list_destroy(game_list);
     game_list = nullptr;
     host_shutdown();
 }
 
 void game_frame(const HostCallbacks* callbacks) {
-    game.now = host_ticks();
+    frame_run(callbacks);
+    replay_frame_end();
+}
+
+static void frame_run(const HostCallbacks* callbacks) {
+    game.now = replay_frame_tick();
     fps_update(game.now);
 
     // Before the pump: the frame in which a run starts still shows intro 0.
@@ -68,7 +82,7 @@ void game_frame(const HostCallbacks* callbacks) {
         game.intro = intro_at(tick_diff(game.now, game.run_start));
     }
 
-    host_pump(callbacks);
+    replay_frame_pump(callbacks);
 
     frame_values.elapsed = game.run_start == -1 ? 0 : tick_diff(game.now, game.run_start);
     if (phase_update(frame_values.elapsed, &frame_values.speed, &frame_values.zoom)) {

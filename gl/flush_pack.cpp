@@ -1,33 +1,23 @@
-// The colour bytes and atlas rows shared by the OpenGL 1.1 and WebGL flushes.
+// The vertices and atlas shared by the OpenGL 1.1 and WebGL flushes.
 #include "gl/flush_pack.h"
 
-#include <cmath>
 #include <cstdlib>
 
+#include "draw/colour_byte.h"
 #include "draw/draw_alloc.h"
 #include "draw/render_list.h"
+#include "draw/text_atlas.h"
 
-uint8_t backend_colour_byte(float c) {
-    double product = 255.0 * static_cast<double>(c);
-    if (product >= 0.0 && product < 256.0) return static_cast<uint8_t>(static_cast<int>(product));
-    if (!std::isfinite(product)) return 0;
-    double low = std::fmod(std::trunc(product), 256.0);
-    if (low < 0.0) low += 256.0;
-    return static_cast<uint8_t>(static_cast<int>(low));
-}
+namespace {
 
-bool backend_atlas_take(const TextImage& image, int32_t limit, int32_t* rows) {
-    if (image.width < 0 || image.height < 0 || image.width > limit) return false;
-    if (image.height >= limit - *rows) return false;   // rows + height + 1 > limit
-    *rows += image.height + 1;
-    return true;
-}
-
-int32_t backend_power_of_two_above(int32_t value) {
+// The smallest power of two at or above `value` (1 for anything below 1).
+int32_t power_of_two_above(int32_t value) {
     int32_t side = 1;
     while (side < value) side *= 2;
     return side;
 }
+
+}  // namespace
 
 int32_t backend_atlas_side(int32_t largest) {
     if (largest < 64) largest = 64;
@@ -43,8 +33,8 @@ FlushTriangleVertex* backend_triangle_vertices(const RenderList* list, int32_t* 
     FlushTriangleVertex* v = block;
     for (int32_t i = 0; i < n; ++i) {
         const ColoredTriangle& t = list->triangles[i];
-        uint8_t r = backend_colour_byte(t.red), g = backend_colour_byte(t.green),
-                b = backend_colour_byte(t.blue), a = backend_colour_byte(t.alpha);
+        uint8_t r = colour_byte(t.red), g = colour_byte(t.green),
+                b = colour_byte(t.blue), a = colour_byte(t.alpha);
         *v++ = FlushTriangleVertex{{r, g, b, a}, t.x0, t.y0};
         *v++ = FlushTriangleVertex{{r, g, b, a}, t.x1, t.y1};
         *v++ = FlushTriangleVertex{{r, g, b, a}, t.x2, t.y2};
@@ -58,9 +48,11 @@ FlushAtlas backend_atlas_measure(const RenderList* list, int32_t limit) {
     int32_t widest = 0, rows = 0;
     for (int32_t i = 0; i < m; ++i) {
         const TextImage& image = list->images[i];
-        if (backend_atlas_take(image, limit, &rows) && image.width > widest) widest = image.width;
+        if (text_atlas_take(image, limit, &rows) && image.width > widest) widest = image.width;
     }
-    return {limit, backend_power_of_two_above(widest), backend_power_of_two_above(rows)};
+    // The last text's empty row may lie past the limit; nothing is written there.
+    if (rows > limit) rows = limit;
+    return {limit, power_of_two_above(widest), power_of_two_above(rows)};
 }
 
 FlushImageVertex* backend_atlas_fill(RenderList* list, const FlushAtlas& atlas,
@@ -74,17 +66,18 @@ FlushImageVertex* backend_atlas_fill(RenderList* list, const FlushAtlas& atlas,
     for (int32_t i = 0; i < m; ++i) {
         TextImage& image = list->images[i];
         int32_t start = row;
-        bool placed = backend_atlas_take(image, atlas.limit, &row);
+        bool placed = text_atlas_take(image, atlas.limit, &row);
         // An empty text has no texels to send.
         if (placed && image.width > 0 && image.height > 0 && image.pixels) upload(start, image);
         std::free(image.pixels);   // the list's copy; texts left out are freed all the same
         image.pixels = nullptr;
         if (!placed) continue;
 
-        uint8_t a = backend_colour_byte(image.alpha);
-        float s1 = static_cast<float>(static_cast<double>(image.width) / atlas.width);
-        float t0 = static_cast<float>(static_cast<double>(start) / atlas.height);
-        float t1 = static_cast<float>(static_cast<double>(start + image.height) / atlas.height);
+        uint8_t a = colour_byte(image.alpha);
+        const TextAtlasTexels texels = text_atlas_texels(image, start, TEXT_ATLAS_SPAN_OPENGL);
+        float s1 = static_cast<float>(texels.right / atlas.width);
+        float t0 = static_cast<float>(texels.top / atlas.height);
+        float t1 = static_cast<float>(texels.bottom / atlas.height);
         float left = image.x, right = image.x + image.w;
         float top = image.y, bottom = image.y + image.h;
         // (top-left, top-right, bottom-left) and (top-right, bottom-left, bottom-right)

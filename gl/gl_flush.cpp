@@ -81,15 +81,13 @@ void draw_images(RenderList* list) {
     list->image_count = 0;
 }
 
-}  // namespace
-
-void backend_gl_set_viewport(RenderList* list, int width, int height) {
+void set_viewport(RenderList* list, int width, int height) {
     glViewport(0, 0, width, height);
     list->width = width;
     list->height = height;
 }
 
-void backend_gl_flush(RenderList* list) {
+void flush(RenderList* list) {
     glClearColor(list->clear_color[0], list->clear_color[1], list->clear_color[2],
                  list->clear_color[3]);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -99,4 +97,6 @@ void backend_gl_flush(RenderList* list) {
     draw_images(list);
 }
 
-const Backend gl_backend = {"native-gl", backend_gl_set_viewport, backend_gl_flush};
+}  // namespace
+
+const Backend gl_backend = {"native-gl", set_viewport, flush};

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <limits>
 
+#include "draw/colour_byte.h"
 #include "draw/render_list.h"
+#include "draw/text_atlas.h"
 #include "glide/glide_fail.h"
 #include "glide/glide_flush.h"
 #include "softglide/glide.h"
@@ -18,14 +20,6 @@ constexpr int ATLAS_SIDE = 256;
 constexpr size_t ATLAS_BYTES = ATLAS_SIDE * ATLAS_SIDE * 2;  // 131,072
 // A triangle whose first vertex lies further off the viewport than this is skipped.
 constexpr double OFF_SCREEN_MARGIN = 100.0;
-
-// Colour byte: the low eight bits of the truncated 255 * c. Components outside
-// what an int holds (only a caller's fault) give 0 rather than an undefined cast.
-float color_byte(float c) {
-    double scaled = 255.0 * static_cast<double>(c);
-    if (!(scaled > -2147483648.0 && scaled < 2147483648.0)) return 0.0f;
-    return static_cast<float>(static_cast<uint32_t>(static_cast<int32_t>(scaled)) & 0xFFu);
-}
 
 // A double as a float; anything a float cannot hold becomes NaN, which fails the
 // off-screen test and which the device rejects as a vertex.
@@ -47,17 +41,6 @@ float map_x(float x, int width) {
 
 float map_y(float y, int height) {
     return to_float((0.5 - 0.5 * static_cast<double>(y)) * height);
-}
-
-// The atlas row where an image starts, or -1 when it does not fit. Texts that do
-// not fit are skipped whole, texels and quads, and take no rows: the atlas is
-// never written outside, and the texts before them keep their places.
-int atlas_place(const TextImage& image, int* row) {
-    if (image.width < 0 || image.height < 0) return -1;
-    if (image.width > ATLAS_SIDE || image.height > ATLAS_SIDE - *row) return -1;
-    int start = *row;
-    *row = start + image.height + 1;
-    return start;
 }
 
 // Texels with any coverage become fully opaque: the format has one alpha bit.
@@ -99,8 +82,8 @@ void draw_triangles(RenderList* list, GrVertex* v) {
         const ColoredTriangle& t = list->triangles[n];
         v[0].x = snap(map_x(t.x0, w));
         v[0].y = snap(map_y(t.y0, h));
-        // Only the first vertex is tested, before the rest is made (the intro's
-        // flush 130 -> 110 us; its whole frame does not show it); NaN fails every comparison.
+        // Only the first vertex is tested, before the rest is made; NaN fails
+        // every comparison.
         const double x = v[0].x, y = v[0].y;
         if (!(x > -OFF_SCREEN_MARGIN && x < w + OFF_SCREEN_MARGIN && y > -OFF_SCREEN_MARGIN &&
               y < h + OFF_SCREEN_MARGIN))
@@ -109,8 +92,8 @@ void draw_triangles(RenderList* list, GrVertex* v) {
         v[1].y = snap(map_y(t.y1, h));
         v[2].x = snap(map_x(t.x2, w));
         v[2].y = snap(map_y(t.y2, h));
-        const float r = color_byte(t.red), g = color_byte(t.green);
-        const float b = color_byte(t.blue), a = color_byte(t.alpha);
+        const float r = colour_byte(t.red), g = colour_byte(t.green);
+        const float b = colour_byte(t.blue), a = colour_byte(t.alpha);
         for (int k = 0; k < 3; ++k) {
             v[k].r = r;
             v[k].g = g;
@@ -129,11 +112,11 @@ uint16_t* load_atlas(RenderList* list) {
     uint16_t* atlas = static_cast<uint16_t*>(std::malloc(ATLAS_BYTES));
     if (atlas == nullptr) backend_glide_fail("could not alloc memory\n");
     std::memset(atlas, 0, ATLAS_BYTES);
-    int row = 0;
+    int32_t row = 0;
     for (int n = 0; n < list->image_count; ++n) {
         TextImage& image = list->images[n];
-        const int start = atlas_place(image, &row);
-        if (start >= 0) copy_into_atlas(atlas, image, start);
+        const int32_t start = row;
+        if (text_atlas_take(image, ATLAS_SIDE, &row)) copy_into_atlas(atlas, image, start);
         std::free(image.pixels);
         image.pixels = nullptr;
     }
@@ -158,11 +141,11 @@ uint16_t* load_atlas(RenderList* list) {
 void draw_texts(RenderList* list, GrVertex* v) {
     const double w = list->width;
     const double h = list->height;
-    int row = 0;
+    int32_t row = 0;
     for (int n = 0; n < list->image_count; ++n) {
         const TextImage& image = list->images[n];
-        const int start = atlas_place(image, &row);
-        if (start < 0) continue;
+        const int32_t start = row;
+        if (!text_atlas_take(image, ATLAS_SIDE, &row)) continue;
         const float x = to_float((0.5 + 0.5 * static_cast<double>(image.x)) * w);
         const float wp = to_float(0.5 * static_cast<double>(image.w) * w);
         const float y = to_float((0.5 - 0.5 * static_cast<double>(image.y)) * h);
@@ -170,13 +153,11 @@ void draw_texts(RenderList* list, GrVertex* v) {
         const float y1 = to_float(static_cast<double>(y) - hp);
         const float top = to_float(static_cast<double>(y1) + hp);
         const float right = to_float(static_cast<double>(x) + wp);
-        // The image's first texel column and row lie along its left and top
-        // edges; its span is scaled by 255/256, not taken 1 : 1, so sampling
-        // never reaches the texel after its last column or row.
+        const TextAtlasTexels texels = text_atlas_texels(image, start, TEXT_ATLAS_SPAN_GLIDE);
         const float s0 = 0.0f;
-        const float s1 = static_cast<float>(255.0 * image.width / 256.0);
-        const float t0 = static_cast<float>(start);
-        const float t1 = static_cast<float>(start + 255.0 * image.height / 256.0);
+        const float s1 = static_cast<float>(texels.right);
+        const float t0 = static_cast<float>(texels.top);
+        const float t1 = static_cast<float>(texels.bottom);
         const float alpha = to_float(255.0 * static_cast<double>(image.alpha));
         const Corner c1 = {x, y1, s0, t1}, c2 = {right, y1, s1, t1};
         const Corner c3 = {x, top, s0, t0}, c4 = {right, top, s1, t0};
@@ -192,19 +173,19 @@ void draw_texts(RenderList* list, GrVertex* v) {
     list->image_count = 0;
 }
 
-}  // namespace
-
-void backend_glide_set_viewport(RenderList* list, int width, int height) {
+// Stores the size the picture is laid out for; the device keeps its 640 x 480.
+void set_viewport(RenderList* list, int width, int height) {
     list->width = width;
     list->height = height;
 }
 
-void backend_glide_flush(RenderList* list) {
+// Clears, draws the triangles one by one and the texts from one per-frame
+// 256 x 256 atlas, frees every queued pixel block and empties the list. Ends
+// the program when texture memory is full.
+void flush(RenderList* list) {
     const float* c = list->clear_color;
-    const uint32_t r = static_cast<uint32_t>(color_byte(c[0]));
-    const uint32_t g = static_cast<uint32_t>(color_byte(c[1]));
-    const uint32_t b = static_cast<uint32_t>(color_byte(c[2]));
-    const uint32_t a = static_cast<uint32_t>(color_byte(c[3]));
+    const uint32_t r = colour_byte(c[0]), g = colour_byte(c[1]);
+    const uint32_t b = colour_byte(c[2]), a = colour_byte(c[3]);
     guColorCombineFunction(GR_COLORCOMBINE_ITRGB);
     grTexCombineFunction(GR_TMU0, GR_TEXTURECOMBINE_ZERO);
     grBufferClear(static_cast<GrColor_t>(a << 24 | b << 16 | g << 8 | r), 0, 0xFFFF);
@@ -219,4 +200,6 @@ void backend_glide_flush(RenderList* list) {
     std::free(atlas);
 }
 
-const Backend glide_backend = {"glide", backend_glide_set_viewport, backend_glide_flush};
+}  // namespace
+
+const Backend glide_backend = {"glide", set_viewport, flush};

@@ -15,8 +15,8 @@ struct HostWindow {
     void* native;            // SDL_Window* on Linux, HWND on Windows; null in request
     uintptr_t id;            // the window as a library outside the program takes it:
                              // SDL's window id on Linux, the HWND on Windows
-    int width;               // the configured client size the picture is laid out for
-    int height;
+    int width;               // the configured client size (the picture is laid out for it
+    int height;              // unless the device draws one size, fixed_width x fixed_height)
     bool fullscreen;         // the effective flag (cleared when the mode was refused)
     int bpp;                 // kooll.ini's colour, depth and stencil bits, as read
     int depth;
@@ -52,7 +52,9 @@ struct HostDevice {
     // Closes what attach opened; the window still exists.
     void (*detach)();
     // The picture's own size when the device draws one size whatever the
-    // window (koollglide's 640 x 480); 0 x 0 when it follows the window.
+    // window (koollglide's 640 x 480): the game lays its picture out for it
+    // and the device shows it scaled into the window. 0 x 0 when it follows
+    // the window.
     int fixed_width;
     int fixed_height;
 };

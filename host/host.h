@@ -35,6 +35,16 @@ struct HostCallbacks {
     void (*on_down)();                      // the Down arrow
 };
 
+// A replay's bytes (game/replay.h): the program's file, or the page's memory.
+// The game writes the header once and then one whole block at a time, and
+// reads in pieces of its own size.
+struct HostReplayStream {
+    int (*write)(const void* bytes, uint32_t size);   // nonzero when every byte was kept
+    uint32_t (*read)(void* bytes, uint32_t size);      // up to size bytes; 0 at the end
+    void (*rewind)();                                  // the next read starts at the first byte
+    void (*report)(const char* line);                  // one verdict line, without its newline
+};
+
 // Once, before any other host operation: reads kooll.ini, opens the window and
 // the graphics device, and stores the configured size. Does not return on failure.
 void host_start(int* width, int* height);

@@ -3,28 +3,66 @@
 #include <emscripten/emmalloc.h>
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "draw/render_list.h"
 #include "game/game.h"
 #include "game/game_state.h"
+#include "game/replay.h"
+#include "game/replay_format.h"
 #include "gl/webgl_device.h"
 #include "gl/webgl_flush.h"
 #include "host/device.h"
 #include "host/web/web_loop.h"
+#include "host/web/web_replay.h"
 
 namespace {
 
+struct WebSession {
+    int started;    // game_start went through
+    int playing;    // a replay file plays back
+};
+
+WebSession web_session;
+
+// Every session on the page is recorded, unless it plays a file the page was given.
 void start() {
+    web_session.playing = host_web_replay_take_file();
+    if (web_session.playing) {
+        game_replay_use(REPLAY_PLAY, &host_web_play_stream, 1);
+    } else {
+        host_web_recording_clear();
+        game_replay_use(REPLAY_RECORD, &host_web_record_stream, 1);
+    }
     // No command line on a page, so no cheat word either.
     char program[] = "kooll";
     char* argv[] = {program, nullptr};
-    game_start(1, argv);
+    web_session.started = game_start(1, argv);
 }
 
 void frame() {
-    game_frame(&game_callbacks);
+    if (web_session.started) game_frame(&game_callbacks);
 }
 
-const HostWebProgram kooll_web = {start, frame, game_quit_requested, game_stop};
+bool finished() {
+    return !web_session.started || game_quit_requested();
+}
+
+void stop() {
+    if (web_session.started) game_stop();
+    web_session.started = 0;
+    if (web_session.playing) host_web_replay_done(game_replay_status());
+}
+
+const HostWebProgram kooll_web = {start, frame, finished, stop};
+
+// The whole file of the last recorded session, built on asking.
+struct WebReplayFile {
+    uint8_t* bytes;
+    uint32_t size;
+};
+WebReplayFile web_file;
 
 }  // namespace
 
@@ -42,6 +80,31 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kooll_web_test_memory(int figure) {
     default:
         return -1;
     }
+}
+
+// The page's "Save replay": whether there is a run to save (one has ended, in
+// the session being recorded or the last one), and the file's bytes.
+extern "C" EMSCRIPTEN_KEEPALIVE int kooll_web_replay_ready() {
+    uint32_t size = 0;
+    host_web_recording(&size);
+    return size > 0 && !web_session.playing && game.last_score >= 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE uint8_t* kooll_web_replay_file() {
+    uint32_t size = 0;
+    const uint8_t* recorded = host_web_recording(&size);
+    std::free(web_file.bytes);
+    web_file.size = 0;
+    web_file.bytes = static_cast<uint8_t*>(std::malloc(size + REPLAY_BLOCK_BYTES + 32));
+    if (!web_file.bytes) return nullptr;
+    std::memcpy(web_file.bytes, recorded, size);
+    // A session still going ends its file with the frames not yet in a full block.
+    web_file.size = size + static_cast<uint32_t>(game_replay_tail(web_file.bytes + size));
+    return web_file.bytes;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int kooll_web_replay_file_size() {
+    return static_cast<int>(web_file.size);
 }
 
 int main() {

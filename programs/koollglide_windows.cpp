@@ -4,9 +4,10 @@
 #include "glide/glide_device.h"
 #include "glide/glide_flush.h"
 #include "host/device.h"
+#include "programs/replay_options.h"
 
 int main(int argc, char** argv) {
     backend_use(&glide_backend);
     host_use_device(&glide_device);
-    return game_main(argc, argv);
+    return program_run(argc, argv);
 }

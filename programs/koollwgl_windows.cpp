@@ -4,9 +4,10 @@
 #include "gl/gl_flush.h"
 #include "gl/wgl_device.h"
 #include "host/device.h"
+#include "programs/replay_options.h"
 
 int main(int argc, char** argv) {
     backend_use(&gl_backend);
     host_use_device(&wgl_device);
-    return game_main(argc, argv);
+    return program_run(argc, argv);
 }

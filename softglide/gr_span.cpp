@@ -258,7 +258,8 @@ inline __m128i texel_over8(const GrMix& m, const TexelTerms& k, __m128i w, __m12
                         gr_div255_rounded8(blend_sum8(k, mix_channel8(m, k, tb, 2), db)), t);
 }
 
-// On the title the texts take 0.05 ms of the 1.21 ms frame; pixel by pixel, 0.13.
+// Eight pixels at a time, which keeps the title's texts a small part of its
+// frame (BENCHMARKS.md).
 void texel_over_row(const GrSpanFill* self, uint16_t* row, int y, int x0, int x1) {
     const GrTexelSource& tex = self->shade->texture;
     const GrSpanPlanes& p = *self->planes;

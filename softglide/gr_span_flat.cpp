@@ -16,7 +16,7 @@ inline uint16_t lut_pixel(const GrDither& d, const uint8_t* lut, unsigned p, int
 
 #if defined(__SSE2__)
 
-// In a run these stores take 0.03 ms of the 1.14 ms frame; one pixel at a time, 0.10.
+// Eight pixels a store rather than one at a time (BENCHMARKS.md).
 // pixels holds the row's four pixels three times over, as GrDither's lanes.
 void store_row(uint16_t* row, int x, int x1, const uint16_t* pixels) {
     if (x1 - x >= 8) {
@@ -72,7 +72,7 @@ void gr_fill_flat_store(const GrSpanFill* fill, uint16_t* buffer, int first, int
 }
 
 #if defined(__SSE2__)
-// In a run this takes 0.05 ms of the 1.14 ms frame; through the tables, 0.12.
+// Eight pixels at a time rather than through the tables (BENCHMARKS.md).
 void gr_fill_flat_over(const GrSpanFill* fill, uint16_t* buffer, int first, int count,
                        const GrSpan* spans) {
     uint16_t* row = buffer + first * GR_SCREEN_WIDTH;

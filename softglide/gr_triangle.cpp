@@ -41,10 +41,19 @@ double coord(const Vertex& v, int axis) {
     return axis == 0 ? v.x : v.y;
 }
 
-// The point where edge p-q meets the line coord(axis) == bound. The ends are
-// put in one fixed order first, so two triangles sharing the edge get the same point.
+// The larger of a point's two distances from the origin along the axes.
+double reach(const Vertex& v) {
+    return fmax(fabs(v.x), fabs(v.y));
+}
+
+// The point where edge p-q meets the line coord(axis) == bound, interpolated
+// from the end nearer the origin: from a far end (beyond 1e30, say) the other
+// coordinate would be lost to cancellation and the cut would land on rows the
+// edge never crosses. The choice depends only on the two ends, in one fixed
+// order on a tie, so two triangles sharing the edge get the same point.
 Vertex cut(const Vertex& p, const Vertex& q, int axis, double bound) {
-    const bool swap = p.x > q.x || (p.x == q.x && p.y > q.y);
+    const double rp = reach(p), rq = reach(q);
+    const bool swap = rq < rp || (rq == rp && (q.x < p.x || (q.x == p.x && q.y < p.y)));
     const Vertex& a = swap ? q : p;
     const Vertex& b = swap ? p : q;
     const double f = (bound - coord(a, axis)) / (coord(b, axis) - coord(a, axis));
@@ -310,9 +319,8 @@ bool read_vertex(const GrVertex* in, Vertex* out) {
     return true;
 }
 
-// The texture coordinates, which only a triangle that fetches texels reads.
-// With the flat planes above: the title's 941 triangles drawn 13-16 us sooner
-// (of 300); its whole frame (0.7-1.5 ms from run to run) does not show it.
+// The texture coordinates, which only a triangle that fetches texels reads;
+// the plain triangles, with the flat planes above, are set up without them.
 void read_texture(const GrVertex* in, Vertex* out) {
     out->attr[ATTR_S] = pinned(in->tmuvtx[0].sow);
     out->attr[ATTR_T] = pinned(in->tmuvtx[0].tow);

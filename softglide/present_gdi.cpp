@@ -1,11 +1,12 @@
 // The Windows window presenter: the handle is the program's HWND. Each frame
 // is copied into a 16-bit DIB section of the board's size, selected into a
-// memory DC, and blitted onto the window's client area (1:1) or stretched
-// over it.
+// memory DC, and blitted onto the window's client area (1:1) or scaled into
+// it with its 4:3 kept, black bars beside it (present_place.h).
 #include <string.h>
 #include <windows.h>
 
 #include "softglide/gr_device.h"
+#include "softglide/present_place.h"
 
 namespace {
 
@@ -75,8 +76,20 @@ void show_gdi(const uint16_t* pixels) {
     if (width == GR_SCREEN_WIDTH && height == GR_SCREEN_HEIGHT) {
         BitBlt(dc, 0, 0, width, height, gdi.memory, 0, 0, SRCCOPY);
     } else {
+        const GrRect to = gr_place(width, height);
+        // The bars, every frame: black over black does not flicker, and
+        // whatever was there before the window was resized goes.
+        const GrRect bars[4] = {
+            {0, 0, width, to.y},
+            {0, to.y + to.h, width, height - to.y - to.h},
+            {0, to.y, to.x, to.h},
+            {to.x + to.w, to.y, width - to.x - to.w, to.h},
+        };
+        for (const GrRect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) PatBlt(dc, bar.x, bar.y, bar.w, bar.h, BLACKNESS);
+        // Nearest pixel, as the Linux presenters scale it.
         SetStretchBltMode(dc, COLORONCOLOR);
-        StretchBlt(dc, 0, 0, width, height, gdi.memory, 0, 0, GR_SCREEN_WIDTH, GR_SCREEN_HEIGHT, SRCCOPY);
+        StretchBlt(dc, to.x, to.y, to.w, to.h, gdi.memory, 0, 0, GR_SCREEN_WIDTH, GR_SCREEN_HEIGHT, SRCCOPY);
     }
     ReleaseDC(gdi.window, dc);
 }

@@ -1,7 +1,8 @@
 // The Linux window presenter: the handle is the SDL window id of the program's
 // window (SDL_GetWindowID). On X11 each frame goes to the window through
 // shared memory (present_x11.cpp); elsewhere, or where the X server cannot
-// share memory, it is stretched onto SDL's window surface.
+// share memory, it is stretched onto SDL's window surface; either way scaled
+// into the window with its 4:3 kept (present_place.h).
 #include <SDL.h>
 
 #include "softglide/gr_device.h"
@@ -14,17 +15,11 @@ SDL_Window* window;
 bool on_x11;
 SDL_Surface* frame;  // the 640 x 480 RGB 565 picture, pointed at the buffer being shown
 
-// One whose owner set this datum (the Kooll host in its Alt+Enter full
-// screen) keeps the board's 4:3; a window sized by the program is filled.
-bool keep_aspect() {
-    return SDL_GetWindowData(window, "kooll.keep_aspect") != nullptr;
-}
-
 void show_on_surface(const uint16_t* pixels) {
     // Taken again each frame: SDL makes a new surface after the window is resized.
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (target == nullptr || target->w <= 0 || target->h <= 0) return;
-    const GrRect to = gr_stretch_place(target->w, target->h, keep_aspect());
+    const GrRect to = gr_place(target->w, target->h);
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     const GrStretchTarget memory = {static_cast<uint8_t*>(target->pixels), target->pitch, target->w,
                                     target->h, target->format};
@@ -58,7 +53,7 @@ bool open_sdl(FxU32 id) {
 }
 
 void show_sdl(const uint16_t* pixels) {
-    if (on_x11 && gr_x11_show(pixels, keep_aspect())) return;
+    if (on_x11 && gr_x11_show(pixels)) return;
     if (on_x11) {
         gr_x11_close();
         on_x11 = false;

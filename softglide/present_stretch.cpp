@@ -54,14 +54,13 @@ bool layout_888(const SDL_PixelFormat* f) {
 }
 
 // A whole board row in the 888 layout: the same pixels as the table, with no
-// load a pixel (at 640 x 480 the conversion was 29% of the title's frame).
+// load a pixel.
 void convert_row(const uint16_t* src, uint32_t* dst, uint32_t alpha, bool to_window) {
 #if defined(__SSE2__)
     const __m128i f8 = _mm_set1_epi16(0xF8), fc = _mm_set1_epi16(0xFC);
     const __m128i three = _mm_set1_epi16(3), seven = _mm_set1_epi16(7);
     const __m128i top = _mm_set1_epi16(static_cast<short>(alpha >> 16));
-    // Into the window streamed where aligned, as put_row does (at 640 x 480,
-    // perf: 110 us a frame with plain stores, 60 us streamed).
+    // Into the window streamed where aligned, as put_row does.
     const bool aligned = to_window && (reinterpret_cast<uintptr_t>(dst) & 15) == 0;
     for (int x = 0; x < GR_SCREEN_WIDTH; x += 8) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
@@ -105,8 +104,7 @@ void widen_row(const uint32_t* src) {
 
 // A row into the window's memory. Streamed past the cache where SSE2 has it:
 // the window's megabytes are only read again by the X server, and plain
-// stores first read each line in (at 1920 x 1080 unpaced, perf: the copy 55%
-// of the process with memcpy, 30% streamed).
+// stores first read each line in.
 void put_row(uint32_t* dst, const uint32_t* src, int count) {
 #if defined(__SSE2__)
     while (count > 0 && (reinterpret_cast<uintptr_t>(dst) & 15) != 0) {
@@ -127,19 +125,6 @@ uint32_t* row_at(const GrStretchTarget& t, int y, int x) {
 }
 
 }  // namespace
-
-GrRect gr_stretch_place(int width, int height, bool keep_aspect) {
-    GrRect to = {0, 0, width, height};
-    if (!keep_aspect) return to;
-    const int64_t w = width, h = height;
-    if (w * GR_SCREEN_HEIGHT > h * GR_SCREEN_WIDTH)
-        to.w = static_cast<int>(h * GR_SCREEN_WIDTH / GR_SCREEN_HEIGHT);
-    else
-        to.h = static_cast<int>(w * GR_SCREEN_HEIGHT / GR_SCREEN_WIDTH);
-    to.x = (width - to.w) / 2;
-    to.y = (height - to.h) / 2;
-    return to;
-}
 
 bool gr_stretch(const GrStretchTarget& target, const GrRect& to, const uint16_t* pixels) {
     const SDL_PixelFormat* f = target.format;

@@ -4,11 +4,9 @@
 
 #include <stdint.h>
 
-struct SDL_PixelFormat;
+#include "softglide/present_place.h"
 
-struct GrRect {
-    int x, y, w, h;
-};
+struct SDL_PixelFormat;
 
 // 32-bit pixels in `format`'s masks, `pitch` bytes a row.
 struct GrStretchTarget {
@@ -18,9 +16,6 @@ struct GrStretchTarget {
     const SDL_PixelFormat* format;
 };
 
-// Where the picture goes in a target of width x height: all of it, or (when
-// `keep_aspect`) the largest 4:3 rectangle in its middle, bars beside it.
-GrRect gr_stretch_place(int width, int height, bool keep_aspect);
 // The board's picture into `to`; false when the target's pixels are not 32-bit
 // or `to` is wider than 8192.
 bool gr_stretch(const GrStretchTarget& target, const GrRect& to, const uint16_t* pixels);

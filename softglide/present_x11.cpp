@@ -171,7 +171,7 @@ bool gr_x11_open(SDL_Window* window) {
     return true;
 }
 
-bool gr_x11_show(const uint16_t* pixels, bool keep_aspect) {
+bool gr_x11_show(const uint16_t* pixels) {
     if (x11.display == nullptr) return false;
     int width = 0, height = 0;
     SDL_GetWindowSize(x11.sdl, &width, &height);
@@ -182,7 +182,7 @@ bool gr_x11_show(const uint16_t* pixels, bool keep_aspect) {
     wait_for(im);
     const GrStretchTarget target = {reinterpret_cast<uint8_t*>(im.image->data), im.image->bytes_per_line,
                                     width, height, x11.format};
-    const GrRect to = gr_stretch_place(width, height, keep_aspect);
+    const GrRect to = gr_place(width, height);
     if (!same(to, im.placed)) {
         gr_stretch_bars(target, to);
         im.placed = to;

@@ -8,8 +8,8 @@
 // Takes the SDL window's X11 window; false when it is not on X11 or the X
 // server cannot share memory with this process.
 bool gr_x11_open(SDL_Window* window);
-// The 640 x 480 picture stretched over the window (kept 4:3 when `keep_aspect`);
+// The 640 x 480 picture scaled into the window, kept 4:3 (present_place.h);
 // false when no images of the window's new size could be had.
-bool gr_x11_show(const uint16_t* pixels, bool keep_aspect);
+bool gr_x11_show(const uint16_t* pixels);
 // Waits for the copies in flight and lets the images go.
 void gr_x11_close();

@@ -11,6 +11,9 @@
 #include <cstring>
 
 #include "game/game.h"
+#include "game/game_state.h"
+#include "game/replay.h"
+#include "host/common/replay_file.h"
 #include "host/headless/headless.h"
 #include "host/host.h"
 #include "tools/key_script.h"
@@ -30,6 +33,7 @@ struct ShotOptions {
     int32_t key_count = 0;
     int32_t ticks[MAX_SHOTS];   // ascending, no repeats
     int32_t tick_count = 0;
+    const char* replay = nullptr;   // --replay FILE: the recording's frames instead of keys
 };
 
 struct ShotState {
@@ -45,8 +49,9 @@ struct ShotState {
 static ShotState shot;
 
 static void usage() {
-    std::fputs("usage: kooll-shot --at TICK,... [--keys SPEC] [--size WxH] [--fps N] [--out DIR]\n"
-               "                  [--renderer NAME]\n"
+    std::fputs("usage: kooll-shot --at TICK,... [--keys SPEC | --replay FILE] [--size WxH] [--fps N]\n"
+               "                  [--out DIR] [--renderer NAME]\n"
+               "  FILE: a recording (--record of the programs and kooll-sim), played with its own ticks\n"
                "  TICK: milliseconds of game time; each frame at or just past it is written\n"
                "        to DIR/NAME-TICK.png (TICK with six digits)\n"
                "  SPEC: key@tick,... with key space, up, down or quit (e.g. space@3100,up@5000)\n"
@@ -115,9 +120,13 @@ static int parse_options(int argc, char** argv, ShotOptions* options) {
         } else if (std::strcmp(arg, "--renderer") == 0) {
             ok = value && *value;
             options->renderer = value;
+        } else if (std::strcmp(arg, "--replay") == 0) {
+            ok = value && *value;
+            options->replay = value;
         }
         if (!ok) return 0;
     }
+    if (options->replay && options->key_count > 0) return 0;
     return options->tick_count > 0;
 }
 
@@ -144,8 +153,10 @@ static void write_shot(int32_t tick) {
     std::fflush(stdout);
 }
 
-// After each flush: the frames at or just past the asked ticks.
-static void shot_present(int32_t, int32_t tick) {
+// After each flush: the frames at or just past the asked ticks (the frame's
+// own tick, which in a playback is the recording's).
+static void shot_present(int32_t, int32_t) {
+    const int32_t tick = game.now;
     const ShotOptions& o = shot.options;
     while (shot.next_shot < o.tick_count && tick_diff(tick, o.ticks[shot.next_shot]) >= 0) {
         write_shot(o.ticks[shot.next_shot]);
@@ -198,16 +209,27 @@ int main(int argc, char** argv) {
     config.present_hook = shot_present;
     headless_configure(&config);
     backend_use(shot.renderer->backend);
+    if (shot.options.replay) {
+        char why[128] = "";
+        if (!replay_file_open(shot.options.replay, why, sizeof why)) {
+            std::fprintf(stderr, "replay: cannot open %s: %s\n", shot.options.replay, why);
+            shot.renderer->close();
+            std::free(shot.pixels);
+            return REPLAY_UNREADABLE;
+        }
+        game_replay_use(REPLAY_PLAY, &replay_file_stream, 1);
+    }
     char program[] = "kooll-shot";
     char* game_argv[] = {program, nullptr};
-    game_main(1, game_argv);
+    int status = game_main(1, game_argv);
+    replay_file_close();
 
     shot.renderer->close();
     std::free(shot.pixels);
     if (!shot.failed && shot.next_shot < shot.options.tick_count) {
-        std::fprintf(stderr, "kooll-shot: the session ended at tick %d, before tick %d\n", headless_now(),
+        std::fprintf(stderr, "kooll-shot: the session ended at tick %d, before tick %d\n", game.now,
                      shot.options.ticks[shot.next_shot]);
-        return 1;
+        return status != 0 ? status : 1;
     }
-    return shot.failed ? 1 : 0;
+    return shot.failed ? 1 : status;
 }

@@ -8,6 +8,8 @@
 #include "game/course.h"
 #include "game/game.h"
 #include "game/game_state.h"
+#include "game/replay.h"
+#include "host/common/replay_file.h"
 #include "host/headless/headless.h"
 #include "host/headless/record.h"
 #include "host/host.h"
@@ -26,6 +28,8 @@ struct SimOptions {
     int keys_start_runs = 0;   // the key script holds a Space: leave starting to it
     HeadlessEvent keys[MAX_KEYS];
     int32_t key_count = 0;
+    const char* record = nullptr;   // --record FILE: the session as a replay
+    const char* replay = nullptr;   // --replay FILE: verify a replay instead of playing
 };
 
 struct SimState {
@@ -46,7 +50,11 @@ static SimState sim;
 
 static void usage() {
     std::fputs("usage: kooll-sim [--fps N] [--runs N] [--cheat] [--autopilot] [--keys SPEC] [--sounds]\n"
-               "  SPEC: key@tick,... with key space, up, down or quit (e.g. space@3100,up@5000)\n",
+               "                 [--record FILE]\n"
+               "       kooll-sim --replay FILE [--sounds]\n"
+               "  SPEC: key@tick,... with key space, up, down or quit (e.g. space@3100,up@5000)\n"
+               "  --replay plays a recording as fast as it can and checks it (status 0 matched,\n"
+               "  3 differs, 4 cut off, 5 unreadable)\n",
                stderr);
 }
 
@@ -80,10 +88,18 @@ static int parse_options(int argc, char** argv, SimOptions* options) {
             options->autopilot = 1;
         } else if (std::strcmp(arg, "--sounds") == 0) {
             options->sounds = 1;
+        } else if (std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--replay") == 0) {
+            if (!value || !*value) return 0;
+            (arg[4] == 'c' ? options->record : options->replay) = value;
+            ++i;
         } else {
             return 0;
         }
     }
+    // A recording is of a session the tool plays; a playback steers nothing.
+    if (options->record && !options->autopilot && options->key_count == 0) return 0;
+    if (options->replay && (options->record || options->autopilot || options->key_count || options->cheat))
+        return 0;
     return 1;
 }
 
@@ -97,6 +113,33 @@ static void report_run() {
                 course ? "course" : "lives", result - bonus, bonus, result, lives,
                 tick_diff(sim.seen_now, sim.seen_run_start), sim.run_frames);
     std::fflush(stdout);
+}
+
+// The runs as they start and end, from the state the previous frame left.
+static void watch_runs() {
+    if (sim.in_run && game.run_start == -1) {
+        report_run();
+        sim.in_run = 0;
+        sim.runs_done += 1;
+        sim.last_change = game.now;
+    }
+    if (!sim.in_run && game.run_start != -1) {
+        sim.in_run = 1;
+        sim.run_frames = 0;
+        sim.last_change = game.now;
+    }
+    if (!sim.in_run) return;
+    sim.run_frames += 1;
+    sim.seen_score = game.score;
+    sim.seen_lives = game.lives;
+    sim.seen_phase = game.phase;
+    sim.seen_now = game.now;
+    sim.seen_run_start = game.run_start;
+}
+
+// A playback: the recording's runs reported, nothing steered.
+static void replay_pump(const HostCallbacks*) {
+    watch_runs();
 }
 
 // Runs inside every host_pump, after the scripted keys: sees the state the
@@ -144,14 +187,27 @@ int main(int argc, char** argv) {
     config.events = sim.options.keys;
     config.event_count = sim.options.key_count;
     config.keep_sounds = sim.options.sounds;
-    config.pump_hook = sim_pump;
+    config.pump_hook = sim.options.replay ? replay_pump : sim_pump;
     headless_configure(&config);
     record_reset(RECORD_NONE, 0);
+
+    char why[128] = "";
+    const char* path = sim.options.record ? sim.options.record : sim.options.replay;
+    if (sim.options.record && !replay_file_create(path, why, sizeof why)) {
+        std::fprintf(stderr, "record: cannot create %s: %s\n", path, why);
+        return REPLAY_NOT_WRITTEN;
+    }
+    if (sim.options.replay && !replay_file_open(path, why, sizeof why)) {
+        std::fprintf(stderr, "replay: cannot open %s: %s\n", path, why);
+        return REPLAY_UNREADABLE;
+    }
+    if (path) game_replay_use(sim.options.record ? REPLAY_RECORD : REPLAY_PLAY, &replay_file_stream, 1);
 
     char program[] = "kooll-sim";
     char cheat[] = "kavrot";
     char* game_argv[] = {program, cheat, nullptr};
-    game_main(sim.options.cheat ? 2 : 1, game_argv);
+    int status = game_main(sim.options.cheat ? 2 : 1, game_argv);
+    replay_file_close();
 
     if (sim.options.sounds) {
         int32_t count = 0;
@@ -163,5 +219,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kooll-sim: no run started or ended within %d ms of game time\n", STALL_MS);
         return 1;
     }
-    return 0;
+    return status;
 }

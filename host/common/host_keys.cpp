@@ -4,7 +4,16 @@
 
 #include "host/host.h"
 
-HostKeySlot host_key_slot(unsigned virtual_key) {
+enum HostKeySlot {
+    HOST_SLOT_NONE,   // not a game key: swallowed
+    HOST_SLOT_QUIT,
+    HOST_SLOT_START,
+    HOST_SLOT_UP,
+    HOST_SLOT_DOWN,
+};
+
+// The slot a virtual key triggers.
+static HostKeySlot host_key_slot(unsigned virtual_key) {
     switch (virtual_key) {
     case HOST_VK_ESCAPE:
     case HOST_VK_Q:

@@ -10,16 +10,5 @@ constexpr unsigned HOST_VK_UP = 38;
 constexpr unsigned HOST_VK_DOWN = 40;
 constexpr unsigned HOST_VK_Q = 81;
 
-enum HostKeySlot {
-    HOST_SLOT_NONE,   // not a game key: swallowed
-    HOST_SLOT_QUIT,
-    HOST_SLOT_START,
-    HOST_SLOT_UP,
-    HOST_SLOT_DOWN,
-};
-
-// The slot a virtual key triggers.
-HostKeySlot host_key_slot(unsigned virtual_key);
-
 // Calls the slot of the key in the table, if it has one; true when one was called.
 bool host_key_press(const HostCallbacks* callbacks, unsigned virtual_key);

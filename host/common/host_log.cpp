@@ -4,6 +4,18 @@
 
 #include "host/common/host_config.h"
 
+static char log_path[4096];
+
+FILE* host_log_open(const char* path) {
+    FILE* log = fopen(path, "w");
+    if (log) snprintf(log_path, sizeof log_path, "%s", path);
+    return log;
+}
+
+const char* host_log_path() {
+    return log_path[0] ? log_path : nullptr;
+}
+
 void host_log_config(FILE* log, const HostConfig* config) {
     if (!log) {
         return;

@@ -11,3 +11,9 @@ struct HostConfig;
 void host_log_config(FILE* log, const HostConfig* config);
 void host_log_fullscreen_failed(FILE* log);
 void host_log_fatal(FILE* log, const char* text);
+
+// Creates the start-up log at `path` (null when it cannot be created) and
+// keeps the path, so that later lines such as a replay's verdict go to the
+// same file: host_log_path() gives it, null while no log was written.
+FILE* host_log_open(const char* path);
+const char* host_log_path();

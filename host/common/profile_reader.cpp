@@ -319,9 +319,17 @@ void profile_open(const char* path, ProfileText* text) {
     text->present = 0;
     if (!path) return;
     char* name = local_path(path);
-    // Non-blocking, so that a named pipe in the file's place cannot stall the start.
-    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    profile_open_native(name, text);
     free(name);
+}
+
+void profile_open_native(const char* path, ProfileText* text) {
+    text->chars = nullptr;
+    text->count = 0;
+    text->present = 0;
+    if (!path) return;
+    // Non-blocking, so that a named pipe in the file's place cannot stall the start.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

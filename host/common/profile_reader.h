@@ -18,6 +18,8 @@ struct ProfileText {
 // Reads a file ("\" separators allowed, as in ".\\kooll.ini"). A missing file, a
 // directory, anything not a regular file or an unreadable one leaves `present` 0.
 void profile_open(const char* path, ProfileText* text);
+// The same for a path as the system spells it, "\" a character like any other.
+void profile_open_native(const char* path, ProfileText* text);
 
 // The same from bytes already in memory (at most PROFILE_MAX_BYTES are used).
 void profile_from_bytes(const uint8_t* bytes, size_t length, ProfileText* text);

@@ -49,7 +49,7 @@ void controller_button(uint8_t button, const HostCallbacks* callbacks) {
 
 }  // namespace
 
-void host_sdl_dispatch(const SDL_Event* event, const HostCallbacks* callbacks) {
+static void host_sdl_dispatch(const SDL_Event* event, const HostCallbacks* callbacks) {
     if (!callbacks) return;
     switch (event->type) {
     case SDL_KEYDOWN:

@@ -1,7 +1,10 @@
 // How the Linux programs end from outside: Ctrl+C and SIGTERM at any moment,
-// and the X server closing the connection when the window is destroyed.
+// the X server closing the connection (the window killed, the server gone) and
+// the window destroyed by another client.
 #include <X11/Xlib.h>
 #include <signal.h>
+
+#include <cstdio>
 #include <unistd.h>
 
 #include "host/sdl/sdl_host.h"
@@ -23,10 +26,28 @@ void on_signal(int sig) {
     raise(sig);
 }
 
-// The connection is gone (the window was destroyed from outside, or the
-// server went away): nothing can be drawn or put back, so end quietly.
+// The connection is gone (the window was killed from outside, or the server
+// went away): nothing can be drawn or put back. Not the player's quit, so a
+// launcher must see a failure.
 int on_connection_lost(Display*) {
-    _exit(0);
+    static const char line[] = "kooll: display connection lost\n";
+    ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
+    (void)written;
+    _exit(HOST_SDL_LOST_DISPLAY_STATUS);
+}
+
+// An X error that no call was waiting for (those that expect one set their
+// own handler for the while) ends the game, as Xlib's own handler would, but
+// in one line. Most often it is the window destroyed by another client.
+int on_x_error(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+        fprintf(stderr, "kooll: display connection lost: the window was destroyed from outside\n");
+        _exit(HOST_SDL_LOST_DISPLAY_STATUS);
+    }
+    char text[160] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    fprintf(stderr, "kooll: X error: %s (request %d.%d)\n", text, error->request_code, error->minor_code);
+    _exit(1);
 }
 
 }  // namespace
@@ -42,6 +63,7 @@ void host_sdl_catch_signals() {
     // A write to a closed connection must end through on_connection_lost.
     signal(SIGPIPE, SIG_IGN);
     XSetIOErrorHandler(on_connection_lost);
+    XSetErrorHandler(on_x_error);
 }
 
 void host_sdl_enter_frame_loop() {

@@ -18,11 +18,7 @@ SDL_Window* create(const HostConfig& config, HostSdlPlacement placement,
 // a looser visual is taken when none meets the request; which failure it was is
 // told apart by whether a plain window can be made at all.
 SDL_Window* create_window(const HostDevice* device, const HostConfig& config,
-                          const SDL_DisplayMode* mode) {
-    HostSdlPlacement placement = HOST_SDL_WINDOWED;
-    if (device->sets_display_mode && mode) placement = HOST_SDL_FULLSCREEN;
-    // A device that takes the screen itself gets a pop-up over the unchanged mode.
-    if (!device->sets_display_mode && config.fullscreen) placement = HOST_SDL_POPUP;
+                          HostSdlPlacement placement, const SDL_DisplayMode* mode) {
     const uint32_t flags = device->opengl_window ? SDL_WINDOW_OPENGL : 0;
     if (!device->request) {
         SDL_Window* window = create(config, placement, mode, flags);
@@ -40,6 +36,25 @@ SDL_Window* create_window(const HostDevice* device, const HostConfig& config,
     host_fatal(device->format_refused);
 }
 
+// Full screen as asked for: in the configured mode when the device sets one
+// and the display has it, else over the desktop in its own mode, as Alt+Enter
+// gives it (a device that takes the screen itself never changes the mode).
+HostSdlPlacement choose_placement(const HostDevice* device, const HostConfig& config,
+                                  SDL_DisplayMode* mode) {
+    if (!config.fullscreen) return HOST_SDL_WINDOWED;
+    if (!device->sets_display_mode) return HOST_SDL_DESKTOP;
+    if (host_sdl_find_mode(config.width, config.height, config.bpp, mode)) return HOST_SDL_FULLSCREEN;
+    host_log_fullscreen_failed(sdl_host.log);
+    if (sdl_host.log) {
+        SDL_Rect bounds = {0, 0, 0, 0};
+        host_sdl_display_bounds(&bounds);
+        fprintf(sdl_host.log, "No display mode of %dx%d at %d bits: full screen over the desktop's %dx%d\n",
+                static_cast<int>(config.width), static_cast<int>(config.height),
+                static_cast<int>(config.bpp), bounds.w, bounds.h);
+    }
+    return HOST_SDL_DESKTOP;
+}
+
 }  // namespace
 
 void host_use_device(const HostDevice* device) {
@@ -49,12 +64,13 @@ void host_use_device(const HostDevice* device) {
 void host_start(int* width, int* height) {
     host_sdl_catch_signals();
     const HostDevice* device = sdl_host.device;
+    host_sdl_find_config();
     const HostConfig config =
         host_sdl_read_config(device->reads_format_keys ? HOST_CONFIG_ALL : HOST_CONFIG_WINDOW_ONLY);
     // After the shared keys, which keep the Windows programs' order of reads.
     const bool vsync = host_sdl_read_vsync();
     // A log that cannot be created costs nothing but the log.
-    if (config.log) sdl_host.log = fopen(HOST_LOG_FILE, "w");
+    if (config.log) sdl_host.log = host_sdl_open_log();
     host_log_config(sdl_host.log, &config);
 
     // A window without OpenGL is handed its frames as plain pixels. An
@@ -68,25 +84,24 @@ void host_start(int* width, int* height) {
     sound_sdl_open();
 
     SDL_DisplayMode mode = {};
-    bool fullscreen = config.fullscreen;
-    if (device->sets_display_mode && fullscreen &&
-        !host_sdl_find_mode(config.width, config.height, config.bpp, &mode)) {
-        host_log_fullscreen_failed(sdl_host.log);
-        fullscreen = false;
-    }
+    const HostSdlPlacement placement = choose_placement(device, config, &mode);
+    const bool fullscreen = placement == HOST_SDL_FULLSCREEN;
+    // The window's size, which Alt+Enter comes back to; a mode is its own size.
+    HostConfig window = config;
+    if (!fullscreen) host_sdl_clamp_size(&window.width, &window.height, sdl_host.log);
     sdl_host.fullscreen = fullscreen;
-    sdl_host.popup = !device->sets_display_mode && config.fullscreen;
     sdl_host.desktop_fullscreen = false;
-    sdl_host.config_width = config.width;
-    sdl_host.config_height = config.height;
+    sdl_host.config_width = window.width;
+    sdl_host.config_height = window.height;
     SDL_ShowCursor(SDL_DISABLE);
 
     HostWindow& view = sdl_host.view;
-    view = host_config_window(&config, fullscreen);
+    view = host_config_window(&window, fullscreen);
     view.log = sdl_host.log;
     view.fatal = host_fatal;
 
-    sdl_host.window = create_window(device, config, fullscreen ? &mode : nullptr);
+    sdl_host.window = create_window(device, window, placement, fullscreen ? &mode : nullptr);
+    if (placement == HOST_SDL_DESKTOP) sdl_host.desktop_fullscreen = true;
     view.native = sdl_host.window;
     view.id = SDL_GetWindowID(sdl_host.window);
     view.vsync = vsync;
@@ -102,10 +117,14 @@ void host_start(int* width, int* height) {
     const char* key_log = SDL_getenv("KOOLL_KEY_LOG");
     if (key_log && *key_log) sdl_host.key_log = fopen(key_log, "a");
 
-    *width = config.width;
-    *height = config.height;
-    // On a HiDPI display the drawable has more pixels than the window.
-    if (device->opengl_window) host_sdl_layout_size(config.width, config.height, width, height);
+    // The size the picture is laid out for: the window's, the drawable's on a
+    // HiDPI display, the device's own when it draws one size (its picture is
+    // scaled into the window).
+    int shown_width = window.width, shown_height = window.height;
+    if (sdl_host.desktop_fullscreen) SDL_GetWindowSize(sdl_host.window, &shown_width, &shown_height);
+    *width = shown_width;
+    *height = shown_height;
+    host_sdl_layout_size(shown_width, shown_height, width, height);
     if (sdl_host.log) {
         fclose(sdl_host.log);
         sdl_host.log = nullptr;

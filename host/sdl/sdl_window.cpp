@@ -109,17 +109,55 @@ SDL_Window* host_sdl_create_window(int width, int height, HostSdlPlacement place
     // Not resizable, so there is no sizing border; shown once the device is attached.
     uint32_t flags = SDL_WINDOW_HIDDEN | extra_flags;
     if (extra_flags & SDL_WINDOW_OPENGL) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-    int origin = 100;
-    if (placement == HOST_SDL_POPUP) {
+    int x = 100, y = 100;
+    if (placement == HOST_SDL_DESKTOP) {
+        // As Alt+Enter lays it out: window managers take it as full screen.
+        SDL_Rect bounds = {0, 0, width, height};
+        host_sdl_display_bounds(&bounds);
         flags |= SDL_WINDOW_BORDERLESS;
-        origin = 0;
+        x = bounds.x, y = bounds.y, width = bounds.w, height = bounds.h;
     } else if (placement == HOST_SDL_FULLSCREEN) {
         flags |= SDL_WINDOW_FULLSCREEN;
-        origin = 0;
+        x = y = 0;
     }
-    SDL_Window* window = SDL_CreateWindow(HOST_WINDOW_TITLE, origin, origin, width, height, flags);
+    SDL_Window* window = SDL_CreateWindow(HOST_WINDOW_TITLE, x, y, width, height, flags);
     if (window && placement == HOST_SDL_FULLSCREEN && mode) SDL_SetWindowDisplayMode(window, mode);
     return window;
+}
+
+bool host_sdl_display_bounds(SDL_Rect* bounds) {
+    const int display = sdl_host.window ? SDL_GetWindowDisplayIndex(sdl_host.window) : 0;
+    SDL_Rect got = {0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &got) != 0 || got.w <= 0 || got.h <= 0) return false;
+    *bounds = got;
+    return true;
+}
+
+namespace {
+int clamp(int value, int low, int high) {
+    return value < low ? low : value > high ? high : value;
+}
+}  // namespace
+
+void host_sdl_clamp_size(int* width, int* height, FILE* log) {
+    // A window may not outgrow what the display leaves free of its panels.
+    SDL_Rect usable = {0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        // With nothing known of the display only the lower bound holds.
+        if (!host_sdl_display_bounds(&usable)) usable = {0, 0, INT32_MAX, INT32_MAX};
+    }
+    const int max_width = usable.w > HOST_SDL_MIN_WIDTH ? usable.w : HOST_SDL_MIN_WIDTH;
+    const int max_height = usable.h > HOST_SDL_MIN_HEIGHT ? usable.h : HOST_SDL_MIN_HEIGHT;
+    const int w = clamp(*width, HOST_SDL_MIN_WIDTH, max_width);
+    const int h = clamp(*height, HOST_SDL_MIN_HEIGHT, max_height);
+    if (w == *width && h == *height) return;
+    char line[256];
+    snprintf(line, sizeof line, "Window size %dx%d is outside %dx%d to %dx%d: using %dx%d\n", *width,
+             *height, HOST_SDL_MIN_WIDTH, HOST_SDL_MIN_HEIGHT, max_width, max_height, w, h);
+    fprintf(stderr, "kooll: %s", line);
+    if (log) fputs(line, log);
+    *width = w;
+    *height = h;
 }
 
 int host_sdl_refresh_hz(SDL_Window* window) {
@@ -142,9 +180,11 @@ void host_sdl_layout_size(int window_width, int window_height, int* width, int* 
     *width = window_width;
     *height = window_height;
     const HostDevice* device = sdl_host.device;
-    if (!device || !sdl_host.window) return;
-    if (sdl_host.desktop_fullscreen && device->fixed_width > 0 && device->fixed_height > 0) {
-        // A layout for another size on a fixed device shows only its corner.
+    if (!device || !sdl_host.window || window_width <= 0 || window_height <= 0) return;
+    if (device->fixed_width > 0 && device->fixed_height > 0) {
+        // A device of one size draws the picture laid out for that size, and
+        // its presenter scales it into the window: a layout for the window's
+        // size would show only its corner.
         *width = device->fixed_width;
         *height = device->fixed_height;
     } else if (device->opengl_window) {
@@ -157,29 +197,23 @@ void host_sdl_layout_size(int window_width, int window_height, int* width, int* 
 void host_sdl_toggle_fullscreen(const HostCallbacks* callbacks) {
     SDL_Window* window = sdl_host.window;
     if (!window) return;
-    if (sdl_host.fullscreen || sdl_host.desktop_fullscreen || sdl_host.popup) {
+    if (sdl_host.fullscreen || sdl_host.desktop_fullscreen) {
         // Back to the configured window at its place; a mode set at start goes back too.
         if (sdl_host.fullscreen) SDL_SetWindowFullscreen(window, 0);
-        SDL_SetWindowData(window, HOST_SDL_KEEP_ASPECT, nullptr);
         SDL_SetWindowBordered(window, SDL_TRUE);
         SDL_SetWindowSize(window, sdl_host.config_width, sdl_host.config_height);
         SDL_SetWindowPosition(window, 100, 100);
         sdl_host.fullscreen = false;
         sdl_host.desktop_fullscreen = false;
-        sdl_host.popup = false;
     } else {
         // A borderless window over the whole display in its own mode, as
         // koollglide's full screen has always been: window managers take it
         // as full screen, and it needs none to cover the screen.
         SDL_Rect bounds = {0, 0, 0, 0};
-        const int display = SDL_GetWindowDisplayIndex(window);
-        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
-            return;
+        if (!host_sdl_display_bounds(&bounds)) return;
         SDL_SetWindowBordered(window, SDL_FALSE);
         SDL_SetWindowPosition(window, bounds.x, bounds.y);
         SDL_SetWindowSize(window, bounds.w, bounds.h);
-        static char keep = 1;
-        SDL_SetWindowData(window, HOST_SDL_KEEP_ASPECT, &keep);
         sdl_host.desktop_fullscreen = true;
     }
     sdl_host.view.refresh_hz = host_sdl_refresh_hz(window);

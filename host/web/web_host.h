@@ -69,4 +69,3 @@ __attribute__((noreturn)) void host_web_fatal(const char* text);
 
 // Milliseconds for host_ticks when the page runs on the test clock.
 void host_web_set_test_tick(int32_t tick);
-bool host_web_test_clock();

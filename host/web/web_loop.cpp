@@ -4,6 +4,7 @@
 #include "host/web/web_loop.h"
 
 #include <emscripten/emscripten.h>
+#include <cstdint>
 #include <emscripten/html5.h>
 
 #include "host/web/web_host.h"
@@ -14,6 +15,7 @@ struct WebLoop {
     const HostWebProgram* program;
     bool running;
     bool test_clock;
+    intptr_t generation;   // of the animation-frame loop now running; an older one ends itself
 };
 
 WebLoop web_loop;
@@ -30,8 +32,8 @@ void end() {
     host_web_page_say(HOST_WEB_ENDED, nullptr);
 }
 
-EM_BOOL animation_frame(double, void*) {
-    if (!web_loop.running) return EM_FALSE;
+EM_BOOL animation_frame(double, void* generation) {
+    if (!web_loop.running || reinterpret_cast<intptr_t>(generation) != web_loop.generation) return EM_FALSE;
     web_loop.program->frame();
     if (!web_loop.program->finished()) return EM_TRUE;
     end();
@@ -41,7 +43,9 @@ EM_BOOL animation_frame(double, void*) {
 void begin() {
     web_loop.program->start();
     web_loop.running = true;
-    if (!web_loop.test_clock) emscripten_request_animation_frame_loop(animation_frame, nullptr);
+    web_loop.generation += 1;
+    if (!web_loop.test_clock)
+        emscripten_request_animation_frame_loop(animation_frame, reinterpret_cast<void*>(web_loop.generation));
 }
 
 EM_BOOL restart_frame(double, void*) {
@@ -62,6 +66,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void host_web_restart() {
     // From the page's button: the start runs in a frame callback of its own.
     if (web_loop.program && !web_loop.running)
         emscripten_request_animation_frame(restart_frame, nullptr);
+}
+
+static EM_BOOL start_over_frame(double, void*) {
+    if (web_loop.running) {
+        web_loop.running = false;
+        web_loop.program->stop();
+    }
+    begin();
+    return EM_FALSE;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void host_web_start_over() {
+    // A replay handed to the page: whatever runs ends, and the program starts again.
+    if (web_loop.program) emscripten_request_animation_frame(start_over_frame, nullptr);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int host_web_test_frame(int tick) {

@@ -19,6 +19,8 @@ void host_web_run(const HostWebProgram* program);
 extern "C" {
 // The page's "Play again": starts the program again after it has ended.
 void host_web_restart();
+// A replay handed to the page: ends the program if it runs and starts it again.
+void host_web_start_over();
 // The test clock: one frame at this tick. 0 when no game runs on it.
 int host_web_test_frame(int tick);
 }

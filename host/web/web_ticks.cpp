@@ -20,10 +20,6 @@ void host_web_set_test_tick(int32_t tick) {
     test_tick = tick;
 }
 
-bool host_web_test_clock() {
-    return test_clock;
-}
-
 int host_ticks() {
     if (test_clock) return test_tick;
     double now = emscripten_get_now();

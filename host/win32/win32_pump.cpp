@@ -40,7 +40,10 @@ LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_SIZE:
         if (published) {
             const unsigned bits = static_cast<unsigned>(lparam);
-            published->on_resize(static_cast<int>(bits & 0xFFFFu), static_cast<int>(bits >> 16 & 0xFFFFu));
+            int width = 0, height = 0;
+            win32_layout_size(static_cast<int>(bits & 0xFFFFu), static_cast<int>(bits >> 16 & 0xFFFFu), &width,
+                              &height);
+            published->on_resize(width, height);
         }
         return 0;
     case WM_CLOSE:

@@ -40,7 +40,7 @@ void host_start(int* width, int* height) {
 
     // A log that cannot be created only means a start without one.
     if (config.log) {
-        host_log = fopen(HOST_LOG_FILE, "w");
+        host_log = host_log_open(HOST_LOG_FILE);
     }
     host_log_config(host_log, &config);
 
@@ -66,9 +66,9 @@ void host_start(int* width, int* height) {
     device->attach(&view);
     win32_show_window();
 
-    // The configured size, not a measured one: the picture is laid out for it.
-    *width = config.width;
-    *height = config.height;
+    // The configured size, not a measured one: the picture is laid out for it,
+    // unless the device draws one size and scales it into the window.
+    win32_layout_size(config.width, config.height, width, height);
 
     if (host_log) {
         fclose(host_log);

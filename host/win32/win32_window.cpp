@@ -69,6 +69,17 @@ void win32_create_window(int width, int height, bool fullscreen) {
     }
 }
 
+void win32_layout_size(int client_width, int client_height, int* width, int* height) {
+    *width = client_width;
+    *height = client_height;
+    const HostDevice* device = host_state.device;
+    if (device == nullptr || client_width <= 0 || client_height <= 0) return;
+    if (device->fixed_width > 0 && device->fixed_height > 0) {
+        *width = device->fixed_width;
+        *height = device->fixed_height;
+    }
+}
+
 void win32_show_window() {
     ShowWindow(host_state.window, SW_SHOW);
     SetForegroundWindow(host_state.window);

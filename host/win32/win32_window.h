@@ -22,3 +22,8 @@ void win32_create_window(int width, int height, bool fullscreen);
 
 // Shows the window, brings it to the front and gives it the keyboard.
 void win32_show_window();
+
+// The size the picture is laid out for in a client area of this size: the
+// device's own when it draws one size (koollglide's 640 x 480, scaled into
+// the window by its presenter), else the client area's; 0 x 0 stays 0 x 0.
+void win32_layout_size(int client_width, int client_height, int* width, int* height);

@@ -31,18 +31,18 @@ log_on=$'log=1\n'
 
 # case | what the row sets up | expected of koollwgl, koollglide, koollwgl.exe, koollglide.exe
 #   runs: the title shows, Escape ends it with status 0; box: the box "Error",
-#   then status 1 (SDL refuses windows wider or taller than 16384, so the Linux
-#   programs fail to create one). "runs defaults": in the default 640 x 480
-#   window at (100, 100).
+#   then status 1 (the Linux programs keep a window between 160 x 120 and the
+#   display's size, so every size runs there). "runs defaults": in the default
+#   640 x 480 window at (100, 100).
 table=(
   "size_zero|width=0, height=0|runs|runs|runs|runs"
   "size_one|width=1, height=1|runs|runs|runs|runs"
   "size_negative|width=-640, height=-480|runs|runs|runs|runs"
-  "width_100000|width=100000|box|box|runs|runs"
-  "height_100000|height=100000|box|box|runs|runs"
+  "width_100000|width=100000|runs|runs|runs|runs"
+  "height_100000|height=100000|runs|runs|runs|runs"
   "size_words|width=wide, height=tall|runs|runs|runs|runs"
   "size_31_chars|31-character width and height|runs|runs|runs|runs"
-  "size_300_chars|300-character width and height|box|box|runs|runs"
+  "size_300_chars|300-character width and height|runs|runs|runs|runs"
   "fullscreen_junk|fullscreen with control bytes and 300 characters|runs defaults|runs defaults|runs defaults|runs defaults"
   "ini_folder|kooll.ini is a folder|runs defaults|runs defaults|runs defaults|runs defaults"
   "ini_unreadable|kooll.ini cannot be read|runs defaults|runs defaults|runs defaults|runs defaults"

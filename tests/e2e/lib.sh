@@ -2,6 +2,10 @@
 # windows, checks that count failures, processes, screenshots and what they
 # show, and the helpers of the native and the Wine scripts. Source it from bash.
 
+# A kooll.ini in the tester's own config folder must not reach the games the
+# tests start without one (scripts that test the folders set their own).
+export XDG_CONFIG_HOME=/nonexistent/kooll-e2e/config XDG_STATE_HOME=/nonexistent/kooll-e2e/state
+
 # --- waiting -------------------------------------------------------------------
 
 # e2e_wait "what" SECONDS command...: runs the command every 0.05 s until it

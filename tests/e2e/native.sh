@@ -106,11 +106,13 @@ scenario_quit() {
 
 scenario_fullscreen() {
     if [ "$renderer" = gl ]; then
-        # A mode the X server does not have: the Windows fall-back line, a window.
+        # A mode the X server does not have: the Windows fall-back line, why,
+        # and the desktop's full screen (tests/e2e/native_manners.sh looks closer).
         native_start "[window]"$'\n'"fullscreen=1"$'\n'"log=1"$'\n' || return
-        check "refused mode: windowed at (100, 100)" native_wait_geometry "100 100 640 480" 15
+        check "refused mode: the desktop's full screen" native_wait_geometry "0 0 1280 1024" 15
         native_check_gl_log "$dir/koollwgl.log" "Size: width=640, height=480, fullscreen=true" \
-            "Failed to set fullscreen mode (ChangeDisplaySettings)"
+            "Failed to set fullscreen mode (ChangeDisplaySettings)" \
+            "No display mode of 640x480 at 32 bits: full screen over the desktop's 1280x1024"
         xdotool key --window "$win" Escape 2>/dev/null
         e2e_wait_exit "$pid" 20
         check "status 0" [ "$exit_status" = 0 ]
@@ -126,9 +128,9 @@ scenario_fullscreen() {
         e2e_wait_exit "$pid" 20
         check "status 0" [ "$exit_status" = 0 ]
     else
-        # The Glide program never changes the mode: a pop-up of the configured size at (0, 0).
+        # The Glide program never changes the mode: the desktop's full screen.
         native_start "[window]"$'\n'"fullscreen=1"$'\n' || return
-        check "pop-up at (0, 0)" native_wait_geometry "0 0 640 480" 15
+        check "the desktop's full screen" native_wait_geometry "0 0 1280 1024" 15
         xdotool key --window "$win" Escape 2>/dev/null
         e2e_wait_exit "$pid" 20
         check "status 0" [ "$exit_status" = 0 ]
@@ -272,20 +274,20 @@ scenario_failure() {
     check "the configuration lines came before" \
         [ "$(head -n 1 "$dir/koollwgl.log")" = "== Configuration from kooll.ini ==" ]
 
-    # A window wider than an X server can make.
+    # A window on a visual the X server lacks (every configured size fits).
     dir=$(mktemp -d -p "$work")
-    printf '[window]\nwidth=100000\nlog=1\n' >"$dir/kooll.ini"
-    (cd "$dir" && exec "$prog" 2>"$dir/stderr") &
+    printf '[window]\nlog=1\n' >"$dir/kooll.ini"
+    (cd "$dir" && SDL_VIDEO_X11_WINDOW_VISUALID=0x7fffff exec "$prog" 2>"$dir/stderr") &
     pid=$!
     if box=$(e2e_wait_named_window Error 20); then
-        pass "too wide: the box Error appears"
+        pass "no such visual: the box Error appears"
         xdotool key --window "$box" Return 2>/dev/null
     else
-        fail "too wide: the box Error appears"
+        fail "no such visual: the box Error appears"
     fi
     e2e_wait_exit "$pid" 20
-    check "too wide: status 1" [ "$exit_status" = 1 ]
-    check "too wide: the fatal line ends the log" \
+    check "no such visual: status 1" [ "$exit_status" = 1 ]
+    check "no such visual: the fatal line ends the log" \
         [ "$(tail -n 1 "$dir/koollwgl.log")" = "Fatal error: Failed to create window (exiting)" ]
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# What `cmake --install` puts in place: both programs, libglide2x.so found beside
-# koollglide through its run path (also after the folder is moved), and the
-# desktop entry; the installed koollglide then starts and quits in Xvfb.
+# What `cmake --install` puts in place: both programs, libglide2x.so in
+# lib/kooll found by koollglide through its run path (also after the folder is
+# moved), and the desktop entry; the installed programs then start and quit in
+# Xvfb.
 # Usage: native_install.sh BUILD-DIR
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,17 +14,17 @@ trap 'native_cleanup' EXIT
 export SDL_AUDIODRIVER=dummy
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null || { fail "cmake --install"; native_summary; }
-for f in bin/koollwgl bin/koollglide bin/libglide2x.so share/applications/kooll.desktop; do
+for f in bin/koollwgl bin/koollglide lib/kooll/libglide2x.so share/applications/kooll.desktop; do
     check "installed $f" [ -f "$work/prefix/$f" ]
 done
-check "koollglide's run path is its own folder" \
-    sh -c "readelf -d '$work/prefix/bin/koollglide' | grep -q 'RUNPATH.*\[\$ORIGIN\]'"
+check "koollglide's run path is lib/kooll beside its folder" \
+    sh -c "readelf -d '$work/prefix/bin/koollglide' | grep -q 'RUNPATH.*\[\$ORIGIN/../lib/kooll\]'"
 check "the desktop entry starts koollwgl" grep -qx "Exec=koollwgl" "$work/prefix/share/applications/kooll.desktop"
 
-# Moved away from where it was installed, the library is still found beside it.
+# Moved away from where it was installed, the library is still found in it.
 mv "$work/prefix" "$work/moved"
-check "libglide2x.so resolves beside the moved program" \
-    sh -c "ldd '$work/moved/bin/koollglide' | grep -q '$work/moved/bin/libglide2x.so'"
+check "libglide2x.so resolves in the moved tree" \
+    sh -c "ldd '$work/moved/bin/koollglide' | grep -q '$work/moved/bin/../lib/kooll/libglide2x.so'"
 
 e2e_start_x || exit 1
 for program in koollglide koollwgl; do

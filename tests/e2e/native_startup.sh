@@ -2,7 +2,7 @@
 # One table of start-up conditions for a native program: no display, a display
 # that does not answer, the off-screen driver asked for by name, no sound
 # device, signals in the error box and in a run, and the window destroyed from
-# outside. Each row gives the exit status and what standard error must hold.
+# outside (a lost display, not the player's quit). Each row gives the exit status and what standard error must hold.
 #   native_startup.sh PROGRAM HELPERS      (HELPERS: the folder of x_close_request)
 #   STARTUP_CASES="display_unset sigterm_run" runs only those rows.
 set -uo pipefail
@@ -25,7 +25,7 @@ table=(
   "sigint_box|130|empty"
   "sigterm_run|143|empty"
   "sigint_run|130|empty"
-  "window_killed|0|empty"
+  "window_killed|2|one:^kooll: display connection lost$"
 )
 # Runs the program in a fresh folder with the given environment changes and
 # waits for it; sets status and dir.
@@ -63,12 +63,13 @@ case_no_audio() {
   status=$exit_status
 }
 
-# A window wider than X allows: the box "Error" waits for the player; the
-# signal must not.
+# A window on a visual the X server does not have (the game keeps every
+# configured size within the display): the box "Error" waits for the player;
+# the signal must not.
 signal_in_box() {
   dir=$(mktemp -d -p "$work")
-  printf '[window]\nwidth=100000\n' >"$dir/kooll.ini"
-  (cd "$dir" && exec env SDL_AUDIODRIVER=dummy "$prog" >"$dir/stdout" 2>"$dir/stderr" </dev/null) &
+  (cd "$dir" && exec env SDL_AUDIODRIVER=dummy SDL_VIDEO_X11_WINDOW_VISUALID=0x7fffff "$prog" \
+     >"$dir/stdout" 2>"$dir/stderr" </dev/null) &
   pid=$!
   if ! e2e_wait_named_window Error 20 >/dev/null; then
     fail "$2: the box Error appears"

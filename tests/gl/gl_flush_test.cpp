@@ -182,9 +182,10 @@ TEST_F(GlFlush, ColourBytesAreTruncatedLowBits) {
         int byte;
     };
     const float inf = std::numeric_limits<float>::infinity();
-    const Case cases[] = {{1.0f, 255}, {0.5f, 127}, {0.2f, 51},    {0.999f, 254}, {0.0f, 0},
-                          {1.5f, 126}, {4.0f, 252}, {-0.5f, 129},  {-0.001f, 0},  {1e30f, 0},
-                          {inf, 0},    {-inf, 0},   {std::nanf(""), 0}};
+    const Case cases[] = {{1.0f, 255}, {0.5f, 127},  {0.2f, 51},    {0.999f, 254}, {0.0f, 0},
+                          {1.5f, 126}, {4.0f, 252},  {-0.5f, 129},  {-0.001f, 0},  {1e30f, 0},
+                          {1.2f, 50},  {-0.1f, 231}, {1e7f, 128},   {-1e7f, 128},
+                          {inf, 0},    {-inf, 0},    {std::nanf(""), 0}};
     const int n = sizeof cases / sizeof cases[0];
     open(4 * n, 4);
     for (int i = 0; i < n; ++i) rect(cases[i].c, 0.5f, 0.2f, 1.0f, 4 * i, 0, 4 * i + 4, 4);
@@ -387,6 +388,7 @@ TEST_F(GlFlush, TextsBeyondTheLargestTextureAreLeftOut) {
     image(tall, 1, limit / 2, 1.0f, 12, 0);      // fits: half the rows
     image(tall, 1, limit / 2, 1.0f, 14, 0);      // no longer fits beside the first
     image(blue, 4, 4, 1.0f, 20, 4);              // still fits
+    image(tall, 1, limit / 2 - 11, 1.0f, 16, 0); // ends on the last row, its empty row past it
     std::vector<void*> queued;
     for (int i = 0; i < list->image_count; ++i) queued.push_back(list->images[i].pixels);
     atlas = AtlasSeen{};
@@ -398,6 +400,7 @@ TEST_F(GlFlush, TextsBeyondTheLargestTextureAreLeftOut) {
     expect_near(pixel(5, 5), {0, 255, 0, 255}, 0, "green text");
     expect_near(pixel(21, 5), {0, 0, 255, 255}, 0, "blue text");
     expect_near(pixel(12, 10), {255, 255, 255, 255}, 0, "the tall text that fits");
+    expect_near(pixel(16, 10), {255, 255, 255, 255}, 0, "the text down to the last row");
     expect_near(pixel(14, 10), {0, 0, 0, 0}, 0, "the tall text left out");
     expect_near(pixel(1, 0), {0, 0, 0, 0}, 0, "the wide text left out");
     for (void* block : queued) EXPECT_TRUE(was_freed(block));

@@ -147,6 +147,9 @@ TEST_F(GlideFlush, EmptyListClearsTheWholeBufferAndEmptiesTheList) {
         {0, 0, 0, 1, {0, 0, 0}},
         {1, 0, 0, 1, {255, 0, 0}},
         {0, 0, 1, 0, {0, 0, 255}},
+        // The low eight bits, unclamped, as the OpenGL flush takes them:
+        // 306, -25 and 2,550,000,000 (beyond a 32-bit int).
+        {1.2f, -0.1f, 1e7f, 1.0f, {50, 231, 128}},
         {1.0f, 0.5f, 0.2f, 1.0f, {255, 127, 51}},
     };
     for (const Case& c : cases) {

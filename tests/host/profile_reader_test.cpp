@@ -17,7 +17,8 @@
 
 namespace {
 
-// A fresh current directory per case, as the programs read .\kooll.ini from there.
+// A fresh current directory per case, as the programs read .\kooll.ini from
+// there first; the config folder it would fall back on is an empty one inside.
 class ConfigFolder {
 public:
     ConfigFolder() {
@@ -25,6 +26,7 @@ public:
         folder_ = mkdtemp(pattern);
         previous_ = getcwd(nullptr, 0);
         EXPECT_EQ(chdir(folder_.c_str()), 0);
+        setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
     }
     ~ConfigFolder() {
         EXPECT_EQ(chdir(previous_), 0);
@@ -44,6 +46,17 @@ private:
     char* previous_;
 };
 
+// As host_start reads: the file chosen first, then the keys.
+HostConfig read_config(HostConfigKeys keys) {
+    host_sdl_find_config();
+    return host_sdl_read_config(keys);
+}
+
+bool read_vsync() {
+    host_sdl_find_config();
+    return host_sdl_read_vsync();
+}
+
 void expect_defaults(const HostConfig& config) {
     expect_config(config, host_config_defaults());
 }
@@ -52,7 +65,7 @@ TEST(ProfileReader, EveryFileReadsAsTheTableSays) {
     for (const ProfileCase& c : profile_cases) {
         ConfigFolder folder;
         if (c.contents) folder.write(c.contents, strlen(c.contents));
-        expect_profile_case(c, host_sdl_read_config);
+        expect_profile_case(c, read_config);
     }
 }
 
@@ -75,7 +88,7 @@ TEST(ProfileReader, TheShippedSampleHoldsTheDefaults) {
         }
         ConfigFolder folder;
         folder.write(file.data(), file.size());
-        expect_defaults(host_sdl_read_config(HOST_CONFIG_ALL));
+        expect_defaults(read_config(HOST_CONFIG_ALL));
     }
 }
 
@@ -84,20 +97,20 @@ TEST(ProfileReader, WhatIsNotARegularFileGivesTheDefaults) {
         SCOPED_TRACE("directory");
         ConfigFolder folder;
         ASSERT_EQ(mkdir("kooll.ini", 0755), 0);
-        expect_defaults(host_sdl_read_config(HOST_CONFIG_ALL));
+        expect_defaults(read_config(HOST_CONFIG_ALL));
     }
     {
         // A named pipe with no writer must not stall the start.
         SCOPED_TRACE("named pipe");
         ConfigFolder folder;
         ASSERT_EQ(mkfifo("kooll.ini", 0644), 0);
-        expect_defaults(host_sdl_read_config(HOST_CONFIG_ALL));
+        expect_defaults(read_config(HOST_CONFIG_ALL));
     }
     {
         SCOPED_TRACE("dangling link");
         ConfigFolder folder;
         ASSERT_EQ(symlink("/nonexistent/kooll.ini", "kooll.ini"), 0);
-        expect_defaults(host_sdl_read_config(HOST_CONFIG_ALL));
+        expect_defaults(read_config(HOST_CONFIG_ALL));
     }
 }
 
@@ -109,7 +122,7 @@ TEST(ProfileReader, OnlyTheFirst64KiBAreRead) {
     contents += "\nbpp=16\n";  // ends within the limit
     contents += "height=600\nfullscreen=1\n";  // beyond it
     folder.write(contents.data(), contents.size());
-    const HostConfig config = host_sdl_read_config(HOST_CONFIG_ALL);
+    const HostConfig config = read_config(HOST_CONFIG_ALL);
     EXPECT_EQ(config.width, 800);
     EXPECT_EQ(config.bpp, 16);
     EXPECT_EQ(config.height, 480);
@@ -169,6 +182,6 @@ TEST(ProfileReader, VsyncIsOnUnlessTurnedOff) {
         SCOPED_TRACE(c.file ? c.file : "(no kooll.ini)");
         ConfigFolder folder;
         if (c.file) folder.write(c.file, strlen(c.file));
-        EXPECT_EQ(host_sdl_read_vsync(), c.on);
+        EXPECT_EQ(read_vsync(), c.on);
     }
 }

@@ -123,6 +123,28 @@ TEST_F(SdlPump, SizeChangesMinimiseAndRestore) {
     SDL_DestroyWindow(window);
 }
 
+// koollglide's board draws 640 x 480 whatever the window: the game lays its
+// picture out for that in a window of any size, minimised still 0 x 0.
+TEST_F(SdlPump, AFixedSizeDeviceKeepsItsLayoutSize) {
+    SDL_Window* window = host_sdl_create_window(800, 600, HOST_SDL_WINDOWED, nullptr, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    HostDevice fixed = {};
+    fixed.fixed_width = 640;
+    fixed.fixed_height = 480;
+    const SdlHostState was = sdl_host;
+    sdl_host.device = &fixed;
+    sdl_host.window = window;
+    const Uint32 id = SDL_GetWindowID(window);
+    push_window(SDL_WINDOWEVENT_SIZE_CHANGED, id, 1280, 720);
+    push_window(SDL_WINDOWEVENT_MINIMIZED, id);
+    push_window(SDL_WINDOWEVENT_RESTORED, id);
+    host_pump(&game_slots);
+    EXPECT_EQ(calls, (std::vector<std::string>{"resize 640x480", "resize 0x0", "resize 640x480"}));
+    sdl_host = was;
+    SDL_DestroyWindow(window);
+}
+
 TEST_F(SdlPump, ControllerButtonsPlayToo) {
     const Uint8 pressed[] = {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
                              SDL_CONTROLLER_BUTTON_A,       SDL_CONTROLLER_BUTTON_START,

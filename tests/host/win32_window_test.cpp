@@ -193,6 +193,34 @@ TEST_F(Win32Window, MessageTableWhilePumping) {
     }
 }
 
+// koollglide's board draws 640 x 480 whatever the window: the game lays its
+// picture out for that in a client area of any size, and learns of a minimised
+// window as 0 x 0 all the same.
+TEST_F(Win32Window, AFixedSizeDeviceKeepsItsLayoutSize) {
+    HostDevice fixed = {};
+    fixed.fixed_width = 640;
+    fixed.fixed_height = 480;
+    const HostDevice* was = host_state.device;
+    host_state.device = &fixed;
+    const std::vector<Row> rows = {
+        {"larger", WM_SIZE, SIZE_RESTORED, MAKELPARAM(1280, 720), {"resize 640x480"}, 0},
+        {"smaller", WM_SIZE, SIZE_RESTORED, MAKELPARAM(320, 200), {"resize 640x480"}, 0},
+        {"minimised", WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(0, 0), {"resize 0x0"}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        calls.clear();
+        current_row = &row;
+        pump_action(send_row);
+        EXPECT_EQ(calls, row.expected);
+    }
+    int width = 0, height = 0;
+    win32_layout_size(800, 600, &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    host_state.device = was;
+}
+
 TEST_F(Win32Window, NothingIsPublishedOutsideThePump) {
     EXPECT_EQ(SendMessageA(host_state.window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(320, 200)), 0);
     EXPECT_EQ(SendMessageA(host_state.window, WM_KEYDOWN, VK_ESCAPE, key_lparam(1, VK_ESCAPE)), 0);

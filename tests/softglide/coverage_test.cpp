@@ -143,6 +143,48 @@ TEST_F(CoverageTest, HugeTrianglesNeverWriteOutsideTheBackBuffer) {
     }
 }
 
+// A corner tens of decimal orders beyond the guard band (the fuzzer's case,
+// about 6.5e32) is clipped away without taking the near corners' places with
+// it: the triangle changes no pixel outside its corners' bounds, whichever way
+// the far corner lies, and a band that reaches the screen starts along the
+// near corners' edge.
+TEST_F(CoverageTest, CornerFarBeyondTheGuardBandKeepsTheNearCornersPlaces) {
+    const float far = 6.5e32f;
+    const Point a = {300, 200}, b = {340, 200};
+    const struct {
+        Point c;
+        bool band;  // whether the band reaches the screen below or above a-b
+    } cases[] = {
+        {{-far, far}, true}, {{-far, -far}, true}, {{far, far}, true}, {{far, -far}, true},
+        {{320, far}, true}, {{320, -far}, true},
+        // Slivers along the row of a and b, too thin to cover a pixel centre.
+        {{-far, 0.5f}, false}, {{-far, 479.5f}, false}, {{far, 0.5f}, false},
+    };
+    for (const auto& k : cases) {
+        const Point& c = k.c;
+        SCOPED_TRACE(::testing::Message() << "far corner " << c.x << "," << c.y);
+        grBufferClear(0, 0, 0);
+        draw(vertex(a.x, a.y), vertex(b.x, b.y), vertex(c.x, c.y));
+        const std::vector<uint16_t> pixels = read_buffer();
+        // The corners' bounds, one pixel wider on each side.
+        const double x0 = std::floor(std::fmin(a.x, c.x)) - 1, x1 = std::ceil(std::fmax(b.x, c.x)) + 1;
+        const double y0 = std::floor(std::fmin(a.y, c.y)) - 1, y1 = std::ceil(std::fmax(a.y, c.y)) + 1;
+        int drawn = 0, stray = 0, stray_x = 0, stray_y = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                if (pixel_at(pixels, x, y) == 0) continue;
+                ++drawn;
+                if (x >= x0 && x <= x1 && y >= y0 && y <= y1) continue;
+                if (stray++ == 0) stray_x = x, stray_y = y;
+            }
+        EXPECT_EQ(stray, 0) << "the first at " << stray_x << "," << stray_y;
+        if (k.band) {
+            EXPECT_NE(pixel_at(pixels, 320, c.y > a.y ? 201 : 198), 0);
+            EXPECT_GT(drawn, 30 * 30);
+        }
+    }
+}
+
 // Two half-transparent triangles that share an edge blend once along it.
 TEST_F(CoverageTest, SharedEdgeIsBlendedOnce) {
     grAlphaBlendFunction(GR_BLEND_SRC_ALPHA, GR_BLEND_ONE_MINUS_SRC_ALPHA, GR_BLEND_SRC_ALPHA,

@@ -2,10 +2,12 @@
 // shows each swapped frame in the client area. A handle that is no window is
 // refused; a half-size window gets every second pixel; a 640 x 480 window read
 // back shows exactly the front buffer, 565 widened to 8 bits per channel, also
-// after being minimised; and opening and closing the board again and again
-// keeps no GDI objects. Exit status 0 when all of that holds.
+// after being minimised; windows wider or taller than 4:3 show it whole in
+// their middle with black bars beside it; and opening and closing the board
+// again and again keeps no GDI objects. Exit status 0 when all of that holds.
 #include <windows.h>
 #include <stdio.h>
+#include <string.h>
 #include <stdint.h>
 
 #include "softglide/glide.h"
@@ -79,12 +81,12 @@ uint32_t widened(uint16_t p) {
     return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
 }
 
-// The whole client area of `hwnd` as 0x00RRGGBB, top row first.
-bool read_window(HWND hwnd, uint32_t* out) {
+// The client area of `hwnd`, width x height, as 0x00RRGGBB, top row first.
+bool read_window(HWND hwnd, int width, int height, uint32_t* out) {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = W;
-    info.bmiHeader.biHeight = -H;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -95,10 +97,10 @@ bool read_window(HWND hwnd, uint32_t* out) {
     bool ok = bitmap != nullptr && memory != nullptr && dc != nullptr;
     if (ok) {
         HGDIOBJ was = SelectObject(memory, bitmap);
-        ok = BitBlt(memory, 0, 0, W, H, dc, 0, 0, SRCCOPY) != 0;
+        ok = BitBlt(memory, 0, 0, width, height, dc, 0, 0, SRCCOPY) != 0;
         GdiFlush();
         if (ok)
-            for (int i = 0; i < W * H; ++i) out[i] = static_cast<const uint32_t*>(bits)[i] & 0xFFFFFFu;
+            for (int i = 0; i < width * height; ++i) out[i] = static_cast<const uint32_t*>(bits)[i] & 0xFFFFFFu;
         SelectObject(memory, was);
     }
     if (dc != nullptr) ReleaseDC(hwnd, dc);
@@ -107,16 +109,20 @@ bool read_window(HWND hwnd, uint32_t* out) {
     return ok;
 }
 
-// The 640 x 480 window against the front buffer, every pixel.
-bool window_shows_front_buffer(HWND hwnd) {
+// A width x height window against the front buffer, every pixel: the picture
+// 1:1 at (x0, y0), black around it.
+bool window_shows_front_buffer(HWND hwnd, int width = W, int height = H, int x0 = 0, int y0 = 0) {
     static uint16_t front[W * H];
-    static uint32_t shown[W * H];
-    if (!grLfbReadRegion(GR_BUFFER_FRONTBUFFER, 0, 0, W, H, W * 2, front) || !read_window(hwnd, shown)) {
+    static uint32_t shown[2 * W * 2 * H];
+    if (width > 2 * W || height > 2 * H) return false;
+    if (!grLfbReadRegion(GR_BUFFER_FRONTBUFFER, 0, 0, W, H, W * 2, front) ||
+        !read_window(hwnd, width, height, shown)) {
         fputs("no read-back\n", stderr);
         return false;
     }
     // A picture too plain to tell a shifted, flipped or swapped one apart.
     static bool seen[65536];
+    memset(seen, 0, sizeof seen);
     int distinct = 0;
     for (uint16_t p : front) {
         if (!seen[p]) distinct += 1;
@@ -127,13 +133,18 @@ bool window_shows_front_buffer(HWND hwnd) {
         return false;
     }
     int wrong = 0;
-    for (int i = 0; i < W * H; ++i) {
-        if (shown[i] == widened(front[i])) continue;
-        if (wrong++ < 5)
-            fprintf(stderr, "pixel %d,%d shows %06x, the front buffer holds %04x (%06x)\n", i % W, i / W,
-                    shown[i], front[i], widened(front[i]));
-    }
-    if (wrong) fprintf(stderr, "%d of %d pixels differ\n", wrong, W * H);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool inside = x >= x0 && x < x0 + W && y >= y0 && y < y0 + H;
+            const uint16_t board = inside ? front[(y - y0) * W + (x - x0)] : 0;
+            const uint32_t want = inside ? widened(board) : 0;
+            const uint32_t got = shown[y * width + x];
+            if (got == want) continue;
+            if (wrong++ < 5)
+                fprintf(stderr, "pixel %d,%d of %d x %d shows %06x, wanted %06x\n", x, y, width, height, got,
+                        want);
+        }
+    if (wrong) fprintf(stderr, "%d of %d pixels differ\n", wrong, width * height);
     return wrong == 0;
 }
 
@@ -238,6 +249,33 @@ int main() {
     ok = window_shows_front_buffer(hwnd);
     grSstWinClose();
     ok = ok && reopens_without_leaking(hwnd);
+
+    // Wider and taller than 4:3, sized so that the picture fits 1:1: it
+    // sits whole in the middle, the bars are black (the window's class
+    // paints no background of its own).
+    const struct {
+        int width, height, x, y;
+    } shapes[] = {{960, 480, 160, 0}, {640, 600, 0, 60}};
+    for (const auto& shape : shapes) {
+        if (!ok) break;
+        HWND other = make_window(shape.width, shape.height);
+        ok = other != nullptr && GetClientRect(other, &client) && client.right == shape.width &&
+             client.bottom == shape.height;
+        if (!ok) {
+            fprintf(stderr, "no %d x %d window\n", shape.width, shape.height);
+            break;
+        }
+        pump();
+        ok = open_on(other);
+        if (ok) {
+            draw_picture();
+            grBufferSwap(1);
+            GdiFlush();
+            ok = window_shows_front_buffer(other, shape.width, shape.height, shape.x, shape.y);
+            grSstWinClose();
+        }
+        DestroyWindow(other);
+    }
     grGlideShutdown();
     DestroyWindow(hwnd);
     if (ok) puts("every frame is in the window as the board holds it");

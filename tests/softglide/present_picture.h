@@ -26,16 +26,15 @@ inline void draw_shaded_frame(int n) {
     grBufferSwap(1);
 }
 
+// The picture keeps its 4:3 in every window, black bars beside it.
 struct PresentCase {
     int width, height;
-    bool keep_aspect;
     int x, y, w, h;  // where the picture must be
 };
 
 inline constexpr PresentCase present_cases[] = {
-    {640, 480, false, 0, 0, 640, 480},      {1920, 1080, false, 0, 0, 1920, 1080},
-    {1920, 1080, true, 240, 0, 1440, 1080}, {800, 900, true, 0, 150, 800, 600},
-    {333, 217, false, 0, 0, 333, 217},
+    {640, 480, 0, 0, 640, 480},    {1920, 1080, 240, 0, 1440, 1080}, {800, 900, 0, 150, 800, 600},
+    {800, 600, 0, 0, 800, 600},    {1280, 720, 160, 0, 960, 720},    {333, 217, 22, 0, 289, 217},
 };
 
 // Every pixel of a width x height window, read by shown(x, y, &r, &g, &b),

@@ -1,5 +1,5 @@
 // The Linux presenter: a device opened on an SDL window's id shows each swapped
-// frame on that window's surface, stretched to its size (SDL's dummy driver).
+// frame on that window's surface, scaled into it with its 4:3 kept (SDL's dummy driver).
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -95,9 +95,8 @@ void expect_surface(SDL_Window* window, const PresentCase& c) {
 
 TEST_F(SdlPresent, EveryPixelIsTheNearestBoardPixel) {
     for (const PresentCase& c : present_cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.keep_aspect);
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         ASSERT_TRUE(open_on(c.width, c.height));
-        if (c.keep_aspect) SDL_SetWindowData(window, "kooll.keep_aspect", window);
         // Leftovers in the bars must not survive a frame.
         SDL_Surface* s = SDL_GetWindowSurface(window);
         ASSERT_NE(s, nullptr);

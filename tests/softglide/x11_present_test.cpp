@@ -1,6 +1,6 @@
 // The Linux presenter in a real SDL window on an X server (run by in_x.sh):
 // what the window shows, read back from the server, against the board's front
-// buffer, at 1:1, stretched, kept 4:3 and after a resize. Run once with the
+// buffer, at 1:1 and scaled with its 4:3 kept, and after a resize. Run once with the
 // server's shared memory and once without, where the window surface stands in.
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib's macros (None, Bool) would break its templates.
@@ -80,9 +80,8 @@ void expect_window(SDL_Window* window, int x0, int y0, int w, int h) {
 
 TEST_F(X11Present, TheWindowShowsTheFrontBuffer) {
     for (const PresentCase& c : present_cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.keep_aspect ? " kept 4:3" : ""));
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         ASSERT_TRUE(open_on(c.width, c.height));
-        if (c.keep_aspect) SDL_SetWindowData(window, "kooll.keep_aspect", window);
         // Three frames: each of the two images has been written once, and the
         // window must show the last frame, not the one before it.
         for (int n = 0; n < 3; ++n) draw_shaded_frame(n);

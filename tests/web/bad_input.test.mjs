@@ -15,7 +15,7 @@ test("opened from file:// the page says why it cannot run and asks for nothing i
   await page.goto(`file://${path.resolve(web.WEB_DIR, "index.html")}`, { waitUntil: "load" });
   assert.equal(await page.evaluate(() => document.body.dataset.state), "file");
   assert.match(await web.words(page), /cannot run from a file on disk.*serve this folder over HTTP/s);
-  assert.deepEqual(asked.map((u) => path.basename(new URL(u).pathname)), ["index.html", "page.js"]);
+  assert.deepEqual(asked.map((u) => path.basename(new URL(u).pathname)), ["index.html", "page.js", "replay.js"]);
   await page.screenshot({ path: web.shotPath("states", "file.png") });
   await page.close();
 });

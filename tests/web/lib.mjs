@@ -22,7 +22,7 @@ const require = createRequire(path.join(setting("KOOLL_WEB_NODE"), "package.json
 const puppeteer = require("puppeteer-core");
 
 // The files of the static site, and nothing else, are served.
-export const SITE = ["index.html", "page.js", "kooll.js", "kooll.wasm"];
+export const SITE = ["index.html", "page.js", "replay.js", "kooll.js", "kooll.wasm"];
 const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm" };
 
 // `gzip` sends each file gzipped to a browser that asks for it, as a web host would.

@@ -10,11 +10,13 @@ import * as web from "./lib.mjs";
 
 const env = web.forFile();
 
-test("the site folder holds the page's four files and nothing else", () => {
+test("the site folder holds the page's four files and the licence, nothing else", () => {
   // Any static web host serves the folder as it is, so a build file left in
   // it would be served too.
   const entries = fs.readdirSync(web.WEB_DIR, { withFileTypes: true });
-  assert.deepEqual(entries.map((e) => e.name).sort(), [...web.SITE].sort());
+  assert.deepEqual(entries.map((e) => e.name).sort(), [...web.SITE, "LICENSE.txt"].sort());
+  assert.equal(fs.readFileSync(path.join(web.WEB_DIR, "LICENSE.txt"), "utf8"),
+               fs.readFileSync(new URL("../../LICENSE", import.meta.url), "utf8"));
   for (const e of entries) assert.ok(e.isFile() && fs.statSync(path.join(web.WEB_DIR, e.name)).size > 0, e.name);
 });
 
@@ -48,7 +50,7 @@ test("the page loads its four files and nothing else, with no error, and shows t
               `${fps.toFixed(1)} frames/s, transfer ${(gzipped / 1024).toFixed(1)} KB gzipped`);
 
   assert.deepEqual(problems, []);
-  assert.deepEqual(asked.map((u) => new URL(u).pathname).sort(), ["/", "/kooll.js", "/kooll.wasm", "/page.js"]);
+  assert.deepEqual(asked.map((u) => new URL(u).pathname).sort(), ["/", "/kooll.js", "/kooll.wasm", "/page.js", "/replay.js"]);
   assert.equal(await page.evaluate(() => document.body.dataset.state), "running");
   assert.equal(await web.words(page), "");
   await page.close();

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Replays end to end.
+#   replay_session.sh record KOOLLWGL KOOLLGLIDE KOOLL-SIM [KEEP]
+#       A session played with real keys into koollwgl's window in Xvfb and
+#       recorded (a start after the 3 s refusal, ring changes, holes until the
+#       lives are gone, Escape on the title), then played back with --fast by
+#       koollwgl, koollglide and kooll-sim: each ends with status 0 and the
+#       recording's final hash; the verdict is in koollwgl.log too when the
+#       log is on. Then a recording killed mid-session plays to its last whole
+#       block (status 4), and Escape ends a playback at its own pace (status 0
+#       with where it stopped). KEEP: where to copy the recording.
+#   replay_session.sh play RUNNER PROGRAM FILE HASH
+#       One program plays FILE back with --fast in Xvfb (RUNNER native or
+#       wine) and ends with status 0 and the final hash HASH.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+failures=0
+work=$(mktemp -d "${TMPDIR:-/tmp}/kooll-replay.XXXXXX")
+cleanup() {
+  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
+  e2e_stop_x
+  [ -n "${own_prefix:-}" ] && { wineserver -k 2>/dev/null; rm -rf "$own_prefix"; }
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+final_hash() { sed -n 's/.*final hash \([0-9a-f]\{16\}\).*/\1/p' "$1" | tail -n 1; }
+
+# play_back NAME COMMAND...: runs a playback in $work, checks status 0 and the hash $expected.
+play_back() {
+  local name=$1 status
+  shift
+  (cd "$work" && "$@" >"$work/$name.out" 2>"$work/$name.err")
+  status=$?
+  grep -h "replay:" "$work/$name.err" | sed "s/^/     $name: /"
+  check "$name plays the recording back with status 0" [ "$status" -eq 0 ]
+  check "$name ends on the recorded final hash" [ "$(final_hash "$work/$name.err")" = "$expected" ]
+}
+
+case ${1:-} in
+record)
+  koollwgl=$(realpath "$2") koollglide=$(realpath "$3") sim=$(realpath "$4") keep=${5:-}
+  # Frames as fast as they come for the playbacks; the recording keeps the display's pace.
+  e2e_start_x || exit 1
+  (cd "$work" && exec "$koollwgl" --record session.kr 2>"$work/record.err") &
+  game_pid=$!
+  win=$(e2e_wait_window Kooll 30) || { echo "no window" >&2; exit 1; }
+  xdotool windowactivate --sync "$win" 2>/dev/null
+  # The refusal after the title appears is real: the first Space comes too soon.
+  xdotool key --window "$win" space
+  sleep 3.3
+  xdotool key --window "$win" space
+  sleep 2; xdotool key --window "$win" Up
+  sleep 1; xdotool key --window "$win" Up
+  sleep 2; xdotool key --window "$win" Down
+  sleep 1; xdotool key --window "$win" Down
+  # Riding on, the holes take the eight lives within 36 s of the start.
+  sleep 32
+  xdotool key --window "$win" Escape
+  e2e_wait "koollwgl to end" 20 bash -c "! kill -0 $game_pid 2>/dev/null"
+  wait "$game_pid"
+  status=$?
+  game_pid=
+  check "the recording session ends with status 0" [ "$status" -eq 0 ]
+  expected=$(final_hash "$work/record.err")
+  echo "     recorded: $(cat "$work/record.err" | grep record:)"
+  check "the recording names its final hash" [ -n "$expected" ]
+  printf '[window]\nvsync=0\nlog=1\n' >"$work/kooll.ini"
+  play_back koollwgl "$koollwgl" --replay session.kr --fast
+  check "koollwgl.log ends with the verdict" bash -c "tail -n 1 '$work/koollwgl.log' | grep -q '^replay: whole, .*final hash $expected'"
+  play_back koollglide "$koollglide" --replay session.kr --fast
+  play_back kooll-sim "$sim" --replay session.kr
+  check "the session holds a game over on the holes" grep -q "reason=lives" "$work/kooll-sim.out"
+  sed 's/^/     kooll-sim: /' "$work/kooll-sim.out"
+  rm -f "$work/kooll.ini"
+
+  # Killed while recording: the blocks written so far play, and say where they end.
+  (cd "$work" && exec "$koollglide" --record killed.kr 2>/dev/null) &
+  game_pid=$!
+  e2e_wait "two blocks of the killed recording" 30 bash -c "[ \$(stat -c %s '$work/killed.kr' 2>/dev/null || echo 0) -gt 500 ]"
+  kill -KILL "$game_pid"
+  wait "$game_pid" 2>/dev/null
+  game_pid=
+  "$sim" --replay "$work/killed.kr" >/dev/null 2>"$work/killed.err"
+  status=$?
+  sed 's/^/     killed: /' "$work/killed.err"
+  check "a killed recording plays to its last whole block with status 4" [ "$status" -eq 4 ]
+  check "and says where it was cut off" grep -q "^replay: the file is cut off after frame [0-9]* (block [0-9]*)" "$work/killed.err"
+
+  # At its own pace, Escape ends the playback.
+  (cd "$work" && exec "$koollglide" --replay session.kr 2>"$work/stopped.err") &
+  game_pid=$!
+  win=$(e2e_wait_window Kooll 30) || { echo "no window" >&2; exit 1; }
+  sleep 1
+  xdotool key --window "$win" Escape
+  e2e_wait "the stopped playback to end" 20 bash -c "! kill -0 $game_pid 2>/dev/null"
+  wait "$game_pid"
+  status=$?
+  game_pid=
+  sed 's/^/     stopped: /' "$work/stopped.err" | grep replay
+  check "Escape ends a playback with status 0" [ "$status" -eq 0 ]
+  check "and it says where it stopped" grep -q "^replay: stopped by the player after frame [0-9]* of 2[0-9]*[;,]" "$work/stopped.err"
+  [ -n "$keep" ] && cp "$work/session.kr" "$keep"
+  ;;
+play)
+  runner=$2 program=$(realpath "$3") file=$(realpath "$4") expected=$5
+  e2e_start_x || exit 1
+  cp "$file" "$work/session.kr"
+  printf '[window]\nvsync=0\n' >"$work/kooll.ini"
+  if [ "$runner" = wine ]; then
+    [ -n "${WINEPREFIX:-}" ] || { own_prefix=$(mktemp -d "${TMPDIR:-/tmp}/kooll-wine.XXXXXX"); export WINEPREFIX=$own_prefix; }
+    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    # softglide's swap keeps to 60 Hz unless told not to.
+    export SOFTGLIDE_NO_VSYNC=1
+    cp "$(dirname "$program")"/*.dll "$work/" 2>/dev/null
+    play_back "$(basename "$program")" wine "$program" --replay session.kr --fast
+  else
+    play_back "$(basename "$program")" "$program" --replay session.kr --fast
+  fi
+  ;;
+*)
+  echo "usage: replay_session.sh record KOOLLWGL KOOLLGLIDE KOOLL-SIM [KEEP] | play RUNNER PROGRAM FILE HASH" >&2
+  exit 2
+  ;;
+esac
+[ "$failures" -eq 0 ]
