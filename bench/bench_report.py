@@ -17,10 +17,15 @@ import sys
 FRAMES = ["title", "intro", "in_run", "flash", "title_flash"]
 SIZES = ["640x480", "1920x1080"]
 IN_RUN_FLUSH_AIM = 2.0            # flush time over its floor, in-run frame: an aim, not judged
-SIM_BUDGET = 1000.0               # times faster than real time, at least
-# koollglide's whole frame (compose, flush, present through softglide's SDL
-# presenter), wall time, at most.
-GLIDE_FRAME_BUDGET_US = {"640x480": 500.0, "1920x1080": 1500.0}
+# A floor with a wide margin on the slowest machine seen (430 there).
+SIM_BUDGET = 100.0                # times faster than real time, at least
+# koollglide's whole frame against koollwgl's on llvmpipe with its default
+# threads, same scene and size, same run: processor time of the program's
+# threads and of the X server's work for it, at most.
+GLIDE_OVER_GL_CPU_BUDGET = 0.35
+# koollglide's empty frame against the plainly written floor of the same work
+# (fill, convert, put and wait), wall time, at most.
+EMPTY_OVER_PLAIN_BUDGET = 2.0
 
 
 def machine():
@@ -54,7 +59,7 @@ def to_us(value, unit):
 
 
 COUNTERS = ("triangles", "texts", "texels", "fragments", "heap_blocks", "heap_budget", "heap_regrown",
-            "sequence", "frames", "game_ms", "label", "bytes")
+            "sequence", "frames", "game_ms", "label", "server_cpu_us", "bytes")
 
 
 def read_runs(raw, runs):
@@ -192,6 +197,8 @@ def figures(runs, budgets):
     budgets.at_least("kooll-sim, times real time", speed, SIM_BUDGET, "x")
     out["replay"] = replay_figures(runs, budgets)
     out["whole_frames"] = whole_frames(runs, budgets)
+    out["koollglide_over_koollwgl"] = out["whole_frames"].pop("koollglide_over_koollwgl")
+    out["empty_frame_floor"] = out["whole_frames"].pop("empty_frame_floor")
     return out
 
 
@@ -234,18 +241,51 @@ def whole_frames(runs, budgets):
         per = {}
         for size in SIZES:
             floor = spread(runs, f"{head}_floor/{size}")
-            entry = {"floor": floor}
+            entry = {"floor": floor, "floor_cpu_us": cpu_with_server(runs, f"{head}_floor/{size}")}
             for f in FRAMES:
                 name = f"{head}/{size}/{f}"
                 s = spread(runs, name)
                 cpu = runs.get(name, {}).get("cpu_median")
+                server = runs.get(name, {}).get("counters", {}).get("server_cpu_us")
                 entry[f] = {**(s or {}), "over_floor": ratio(med(s), med(floor)),
-                            "cores": round(cpu / s["us"], 2) if s and cpu else None}
-                if head == "glide_frame":
-                    budgets.at_most(f"koollglide whole frame, {size}, {f}", s, GLIDE_FRAME_BUDGET_US[size])
+                            "cores": round(cpu / s["us"], 2) if s and cpu else None,
+                            "cpu_us": cpu, "server_cpu_us": server,
+                            "cpu_with_server_us": cpu_with_server(runs, name)}
             per[size] = entry
         out[program] = {"benchmark": head, "sizes": per}
+    # koollglide against koollwgl (llvmpipe's default threads), frame by frame.
+    versus = {}
+    for size in SIZES:
+        for f in FRAMES:
+            glide, gl = f"glide_frame/{size}/{f}", f"gl_frame/{size}/{f}"
+            c = ratio(cpu_with_server(runs, glide), cpu_with_server(runs, gl))
+            w = ratio(med(spread(runs, glide)), med(spread(runs, gl)))
+            versus[f"{size}/{f}"] = {"cpu_with_server": c, "wall": w}
+            budgets.at_most(f"koollglide over koollwgl, processor, {size}, {f}",
+                            {"us": c, "min_us": None, "max_us": None} if c is not None else None,
+                            GLIDE_OVER_GL_CPU_BUDGET, "ratio")
+    out["koollglide_over_koollwgl"] = versus
+    # koollglide's empty frame against the plain floor, the memory's pace beside.
+    floors = {}
+    for size in SIZES:
+        empty, plain = spread(runs, f"glide_frame_floor/{size}"), spread(runs, f"plain_floor/{size}")
+        copy = spread(runs, f"memcpy_floor/{size}")
+        r = ratio(med(empty), med(plain))
+        floors[size] = {"empty_frame": empty, "plain_floor": plain, "memcpy": copy, "empty_over_plain": r,
+                        "plain_cpu_with_server_us": cpu_with_server(runs, f"plain_floor/{size}"),
+                        "empty_cpu_with_server_us": cpu_with_server(runs, f"glide_frame_floor/{size}")}
+        budgets.at_most(f"koollglide empty frame over the plain floor, {size}",
+                        {"us": r, "min_us": None, "max_us": None} if r is not None else None,
+                        EMPTY_OVER_PLAIN_BUDGET, "ratio")
+    out["empty_frame_floor"] = floors
     return out
+
+
+def cpu_with_server(runs, name):
+    """A whole frame's processor time: the process's threads and the X server's work for it, us."""
+    e = runs.get(name, {})
+    cpu, server = e.get("cpu_median"), e.get("counters", {}).get("server_cpu_us")
+    return round(cpu + server, 2) if cpu is not None and server is not None else None
 
 
 def read_gdi(path, gdi):
@@ -350,7 +390,17 @@ def print_table(fig, budgets, repetitions):
             print(f"  {size:10} empty list {sp(entry['floor'])}")
             for f in FRAMES:
                 e = entry[f]
-                print(f"  {'':10} {f:12} {sp(e):>28} {fmt(e['over_floor'], 2):>6} x floor  {fmt(e['cores'], 2)} cores")
+                print(f"  {'':10} {f:12} {sp(e):>28} {fmt(e['over_floor'], 2):>6} x floor  {fmt(e['cores'], 2)} cores"
+                      f"  {fmt(e['cpu_with_server_us'])} us of processor with the X server's")
+    print("\nkoollglide over koollwgl (llvmpipe, default threads), whole frames: processor time with the X "
+          "server's (budgeted), wall time beside")
+    for key, v in fig["koollglide_over_koollwgl"].items():
+        print(f"  {key:24} {fmt(v['cpu_with_server'], 3):>7}  wall {fmt(v['wall'], 3)}")
+    print("\nkoollglide's empty frame against the plain floor (fill 565, convert at the window's size, put, wait), "
+          "wall us; a plain memcpy of the window's bytes beside")
+    for size, v in fig["empty_frame_floor"].items():
+        print(f"  {size:10} empty frame {sp(v['empty_frame'])}  plain floor {sp(v['plain_floor'])}  "
+              f"ratio {fmt(v['empty_over_plain'], 3)}  memcpy {sp(v['memcpy'], 2)}")
     g = fig.get("koollglide_exe_wine_gdi")
     if g:
         print(f"\nkoollglide.exe under Wine (GDI): whole frames in a Win32 window through glide2x.dll's presenter "
@@ -365,7 +415,7 @@ def print_table(fig, budgets, repetitions):
     print("\nBudgets, judged on the median")
     for b in budgets.items:
         spread_text = f" ({fmt(b['min'])} to {fmt(b['max'])})" if b["min"] is not None else ""
-        print(f"  {b['budget']:45} {fmt(b['median'], 3 if b['unit'] == 'ratio' else 1):>9}{spread_text:24} "
+        print(f"  {b['budget']:60} {fmt(b['median'], 3 if b['unit'] == 'ratio' else 1):>9}{spread_text:24} "
               f"{b['unit']:5} {b['limit']:14} {'ok' if b['held'] else 'MISSED'}")
 
 

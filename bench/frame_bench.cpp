@@ -10,13 +10,16 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench/bench_frames.h"
 #include "bench/bench_register.h"
+#include "bench/frame_bench_x11.h"
 #include "gl/gl_flush.h"
 #include "glide/glide_flush.h"
 #include "host/host.h"
@@ -80,7 +83,7 @@ bool open_device(Device device, const Size& size) {
             return false;
         }
         SDL_GL_SetSwapInterval(0);
-    } else {
+    } else if (device == DEVICE_GLIDE) {
         grGlideInit();
         GrHwConfiguration hardware = {};
         if (!grSstQueryHardware(&hardware)) {
@@ -97,6 +100,19 @@ bool open_device(Device device, const Size& size) {
     SDL_PumpEvents();
     return true;
 }
+
+// The server's work for the frames of the benchmark, per frame, beside the
+// process's own (the server copies the pictures into the window).
+struct ServerClock {
+    int64_t start = bench_x_server_cpu_ns();
+    void count(benchmark::State& state, SDL_Window* window) {
+        bench_x_sync(window);
+        const int64_t end = bench_x_server_cpu_ns();
+        if (start >= 0 && end >= start)
+            state.counters["server_cpu_us"] =
+                benchmark::Counter(static_cast<double>(end - start) / 1000.0, benchmark::Counter::kAvgIterations);
+    }
+};
 
 void present(Device device) {
     if (device == DEVICE_GL)
@@ -129,6 +145,7 @@ void BM_Frame(benchmark::State& state, FrameCase c) {
     const Size& size = sizes[c.size];
     const int length = bench_frame_sequence_length(c.frame);
     int n = 0;
+    ServerClock server;
     for (auto _ : state) {
         SDL_PumpEvents();
         bench_frame_restore(c.frame, n);
@@ -138,6 +155,7 @@ void BM_Frame(benchmark::State& state, FrameCase c) {
         present(c.device);
         n = n + 1 == length ? 0 : n + 1;
     }
+    server.count(state, open_now.window);
     bench_frame_counters(state, c.frame);
     backend_use(&bench_empty_backend);
 }
@@ -146,13 +164,50 @@ void BM_Frame(benchmark::State& state, FrameCase c) {
 void BM_EmptyFrame(benchmark::State& state, FrameCase c) {
     if (!ready(state, c)) return;
     const float* clear = bench_frame(FRAME_IN_RUN).requests.clear;
+    ServerClock server;
     for (auto _ : state) {
         SDL_PumpEvents();
         render_list_set_clear(game_list, clear[0], clear[1], clear[2], clear[3]);
         backend_flush(game_list);
         present(c.device);
     }
+    server.count(state, open_now.window);
     backend_use(&bench_empty_backend);
+}
+
+// The floor of koollglide's empty frame, written plainly here: a 640 x 480
+// RGB 565 picture filled with one colour, converted to the window's 32-bit
+// pixels at the window's size one pixel at a time, handed to the X server
+// through shared memory and waited for. Nothing of softglide's presenter.
+void BM_PlainFloor(benchmark::State& state, int s) {
+    const Size& size = sizes[s];
+    if (!open_device(DEVICE_NONE, size)) {
+        state.SkipWithError("no window");
+        return;
+    }
+    if (!bench_x_plain_open(open_now.window, size.width, size.height)) {
+        state.SkipWithError("no shared-memory image");
+        return;
+    }
+    ServerClock server;
+    uint16_t colour = 0x1234;
+    for (auto _ : state) {
+        bench_x_plain_frame(colour);
+        colour = static_cast<uint16_t>(colour + 0x0841);
+    }
+    server.count(state, open_now.window);
+    bench_x_plain_close();
+}
+
+// The memory's own pace for the same bytes: the window's picture copied once.
+void BM_MemcpyFloor(benchmark::State& state, int s) {
+    const size_t bytes = static_cast<size_t>(sizes[s].width) * static_cast<size_t>(sizes[s].height) * 4;
+    std::vector<uint8_t> from(bytes, 1), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::ClobberMemory();
+        from[0] = static_cast<uint8_t>(from[0] + 1);
+    }
 }
 
 // Wall time per frame, and the whole process's processor time beside it
@@ -160,6 +215,17 @@ void BM_EmptyFrame(benchmark::State& state, FrameCase c) {
 void add(const std::string& name, FrameCase c) {
     auto* b = benchmark::RegisterBenchmark(name.c_str(), c.frame < 0 ? BM_EmptyFrame : BM_Frame, c);
     bench_with_spread(b->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime());
+}
+
+void register_floors() {
+    for (int s = 0; s < 2; ++s) {
+        auto* plain = benchmark::RegisterBenchmark((std::string("plain_floor/") + sizes[s].name).c_str(),
+                                                   BM_PlainFloor, s);
+        bench_with_spread(plain->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime());
+        auto* copy = benchmark::RegisterBenchmark((std::string("memcpy_floor/") + sizes[s].name).c_str(),
+                                                  BM_MemcpyFloor, s);
+        bench_with_spread(copy->Unit(benchmark::kMicrosecond)->UseRealTime());
+    }
 }
 
 void register_device(Device device, const std::string& what) {
@@ -182,6 +248,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     register_device(DEVICE_GLIDE, "glide_frame");
+    register_floors();
     // llvmpipe's threads: its default (one per core), or as many as asked.
     const char* threads = std::getenv("LP_NUM_THREADS");
     register_device(DEVICE_GL, threads && *threads ? std::string("gl_frame_threads") + threads : "gl_frame");

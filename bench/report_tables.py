@@ -2,7 +2,8 @@
 """Prints the figure tables of BENCHMARKS.md in Markdown from one run's
 reports, so that the document is refreshed from a fresh `make bench`:
 
-    bench/report_tables.py bench/report.json [bench/pace-report.json]
+    bench/report_tables.py bench/report.json [bench/pace-report.json [bench/lag-report.json
+                           [bench/web-report.json]]]
 
 Each figure is the median of its repetitions with the spread (min to max).
 """
@@ -78,15 +79,31 @@ def main():
           f"({f(s['wall_ms_min'])} to {f(s['wall_ms_max'])}): {sp(s['times_real_time'])} times real time, "
           f"{s['frames_per_second']:,} frames/s.\n")
 
-    print("#### Whole frames in an SDL window under Xvfb (ms of wall time; cores of the process)\n")
+    print("#### Whole frames in an SDL window under Xvfb (ms of wall time; cores of the process; "
+          "processor time of the process and of the X server's work for it, ms a frame)\n")
     for program, w in fig["whole_frames"].items():
         rows = []
         for size, e in w["sizes"].items():
-            rows.append([size, "empty list", sp(e["floor"], 2, 1e-3), "", ""])
+            rows.append([size, "empty list", sp(e["floor"], 2, 1e-3), "", "",
+                         f(e["floor_cpu_us"] / 1000 if e.get("floor_cpu_us") is not None else None, 2)])
             for k in FRAMES:
-                rows.append(["", k, sp(e[k], 2, 1e-3), f(e[k]["over_floor"], 2), f(e[k]["cores"], 2)])
+                c = e[k].get("cpu_with_server_us")
+                rows.append(["", k, sp(e[k], 2, 1e-3), f(e[k]["over_floor"], 2), f(e[k]["cores"], 2),
+                             f(c / 1000 if c is not None else None, 2)])
         print(f"{program}:\n")
-        table(["window", "frame", "ms", "x empty", "cores"], rows)
+        table(["window", "frame", "ms", "x empty", "cores", "processor with the server, ms"], rows)
+    v = fig.get("koollglide_over_koollwgl")
+    if v:
+        print("#### koollglide over koollwgl (llvmpipe, default threads), whole frames\n")
+        table(["window / frame", "processor with the X server (budget at most 0.35)", "wall time"],
+              [[k, f(x["cpu_with_server"], 3), f(x["wall"], 3)] for k, x in v.items()])
+    fl = fig.get("empty_frame_floor")
+    if fl:
+        print("#### koollglide's empty frame against the plain floor (us of wall time)\n")
+        table(["window", "empty frame", "plain floor: fill, convert, put, wait", "ratio (at most 2)",
+               "memcpy of the window's bytes"],
+              [[k, sp(x["empty_frame"]), sp(x["plain_floor"]), f(x["empty_over_plain"], 3), sp(x["memcpy"], 2)]
+               for k, x in fl.items()])
 
     g = fig.get("koollglide_exe_wine_gdi")
     if g:
@@ -102,11 +119,47 @@ def main():
     if len(sys.argv) > 2:
         pace = json.load(open(sys.argv[2]))
         print("#### The programs under Xvfb, paced (vsync 1) and unpaced (vsync 0)\n")
-        table(["program", "window", "phase", "vsync", "cores", "frames/s", "verdict"],
-              [[r["program"], r["size"], r["phase"], r["vsync"],
-                f"{r['cores'][0]} ({r['cores'][1]} to {r['cores'][2]})",
-                f"{r['frames_per_second'][0]} ({r['frames_per_second'][1]} to {r['frames_per_second'][2]})",
+        three = lambda v: f"{v[0]} ({v[1]} to {v[2]})" if v else "-"
+        table(["program", "window", "phase", "vsync", "cores", "X server cores", "frames/s",
+               "paced over frames' own: program / with server", "verdict"],
+              [[r["program"], r["size"], r["phase"], r["vsync"], three(r["cores"]), three(r.get("server_cores")),
+                three(r["frames_per_second"]),
+                " / ".join(str(x) for x in r["paced_over_frames_own"]) if r.get("paced_over_frames_own") else "-",
                 r["verdict"] or "-"] for r in pace["rows"]])
+    if len(sys.argv) > 3:
+        web = json.load(open(sys.argv[4])) if len(sys.argv) > 4 else None
+        lag_table(json.load(open(sys.argv[3])), web)
+        if web:
+            print("#### The web page\n")
+            table(["figure", "value", "budget"],
+                  [[x["name"], f"{x['value']:,.1f} {x['unit']}" +
+                    (f" (min {x['spread']['min']:,.1f}, max {x['spread']['max']:,.1f})" if x.get("spread") else ""),
+                    f"{x['budget']:,}"] for x in web["figures"]])
+
+
+def lag_table(lag, web):
+    frame = 1000 / 60
+    print("#### Input lag, from the key to the hand-over of the first frame that shows it\n")
+    rows = []
+    for c in lag["cases"]:
+        b = c.get("budget")
+        p = c["proofs"]
+        rows.append([c["program"], c["size"], c["vsync"], f"{c['measured']}/{c['presses']}",
+                     f"{f(c['median_ms'])} / {f(c['p90_ms'])} / {f(c['max_ms'])}",
+                     f"{f(c['median_ms'] / frame, 2)} / {f(c['p90_ms'] / frame, 2)} / {f(c['max_ms'] / frame, 2)}",
+                     f(c["own_frame_ms"], 2),
+                     f"{f(b['median_frames'], 2)} / {f(b['p90_frames'], 2)}" if b else "-",
+                     f"{p['shown_in_that_frame_and_not_before']}/{sum(p.values())}" if c["vsync"] == 1 else "-"])
+    if web:
+        for c in web.get("input_lag", []):
+            b, p = c["budget"], c["proof"]
+            rows.append(["web page", c["size"], "rAF", str(c["keys"]),
+                         f"{f(c['median_ms'])} / {f(c['p90_ms'])} / {f(c['max_ms'])}",
+                         f"{f(c['median_ms'] / frame, 2)} / {f(c['p90_ms'] / frame, 2)} / {f(c['max_ms'] / frame, 2)}",
+                         f(c["own_frame_ms"], 2), f"{f(b['median_frames'], 2)} / {f(b['p90_frames'], 2)}",
+                         f"{p['shown_in_that_frame_and_not_before']}/{sum(p.values())}"])
+    table(["program", "window", "vsync", "keys", "median / p90 / max, ms", "in frames of 60 Hz",
+           "own frame, ms", "less own frame, frames (at most 0.6 / 1.0)", "proved"], rows)
 
 
 if __name__ == "__main__":

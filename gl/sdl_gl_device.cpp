@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include <cstdint>
+#include <cstdio>
 
 #include "gl/gl_log.h"
 
@@ -56,6 +57,9 @@ struct SdlGlDevice {
     const HostWindow* window;
     SDL_GLContext context;
     uint64_t next_frame_ns;  // when the next frame is due while paced; 0 before the first
+    // KOOLL_SWAP_LOG's file, for measurements of input lag: a line with the
+    // monotonic clock's time for each frame handed to the window. Null when not asked for.
+    FILE* swap_log;
 };
 
 SdlGlDevice device;
@@ -103,6 +107,8 @@ void attach(const HostWindow* window) {
         gl_log_unpaced(window->log, true, SDL_GL_GetSwapInterval());
     }
     device.next_frame_ns = 0;
+    const char* swap_log = SDL_getenv("KOOLL_SWAP_LOG");
+    if (swap_log && *swap_log) device.swap_log = fopen(swap_log, "a");
 }
 
 uint64_t clock_ns() {
@@ -135,10 +141,13 @@ void pace(int refresh_hz) {
 
 void present() {
     SDL_GL_SwapWindow(sdl_window());
+    if (device.swap_log) fprintf(device.swap_log, "shown %llu\n", static_cast<unsigned long long>(clock_ns()));
     if (device.window->vsync) pace(device.window->refresh_hz);
 }
 
 void detach() {
+    if (device.swap_log) fclose(device.swap_log);
+    device.swap_log = nullptr;
     if (device.context) {
         SDL_GL_MakeCurrent(sdl_window(), nullptr);
         SDL_GL_DeleteContext(device.context);

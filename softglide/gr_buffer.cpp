@@ -1,5 +1,6 @@
 // The colour buffers: grBufferClear, grBufferSwap with its 60 Hz pacing,
 // grBufferNumPending and grLfbReadRegion (softglide/glide.h).
+#include <stdio.h>
 #include <string.h>
 
 #include "softglide/gr_device.h"
@@ -46,11 +47,16 @@ void FX_CALL grBufferClear(GrColor_t color, GrAlpha_t, FxU16) {
         memcpy(dst + y * GR_SCREEN_WIDTH, dst, 4 * GR_SCREEN_WIDTH * sizeof(uint16_t));
 }
 
+// The finished frame is shown at once and the rest of the period is waited out
+// afterwards: the program's next frame then reads its input right after the
+// tick and is shown as soon as it is drawn, not held until the tick after.
 void FX_CALL grBufferSwap(int swap_interval) {
     if (!gr_device.open) return;
-    if (swap_interval > 0 && gr_device.vsync) wait_ticks(swap_interval);
     gr_device.presenter->show(gr_device.buffer[gr_device.back]);
+    if (gr_device.swap_log != nullptr) fprintf(gr_device.swap_log, "shown %llu\n",
+                                               static_cast<unsigned long long>(gr_clock_ns()));
     gr_device.back ^= 1;
+    if (swap_interval > 0 && gr_device.vsync) wait_ticks(swap_interval);
 }
 
 int FX_CALL grBufferNumPending(void) {

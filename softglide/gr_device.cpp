@@ -81,6 +81,8 @@ FxBool FX_CALL grSstWinOpen(FxU32 window, GrScreenResolution_t resolution,
     set_default_state();
     gr_clock_begin();
     gr_device.epoch_ns = gr_clock_ns();
+    const char* swap_log = getenv("SOFTGLIDE_SWAP_LOG");
+    gr_device.swap_log = window != 0 && swap_log != nullptr && *swap_log ? fopen(swap_log, "a") : nullptr;
     gr_device.open = true;
     return FXTRUE;
 }
@@ -88,6 +90,8 @@ FxBool FX_CALL grSstWinOpen(FxU32 window, GrScreenResolution_t resolution,
 void FX_CALL grSstWinClose(void) {
     if (!gr_device.open) return;
     gr_device.presenter->close();
+    if (gr_device.swap_log != nullptr) fclose(gr_device.swap_log);
+    gr_device.swap_log = nullptr;
     gr_clock_end();
     free(gr_device.buffer[0]);
     free(gr_device.texture_memory);

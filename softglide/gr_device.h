@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stdint.h>
+#include <stdio.h>
 
 #include "softglide/glide.h"
 #include "softglide/gr_pixel.h"
@@ -46,6 +47,9 @@ struct GrDevice {
     int back;                // index of the back buffer
     const GrPresenter* presenter;
     uint64_t epoch_ns;       // the first 60 Hz tick
+    // SOFTGLIDE_SWAP_LOG's file, for measurements of input lag: a line for
+    // each frame handed to the window, with the clock's time. Null when not asked for.
+    FILE* swap_log;
 
     GrColorCombineFnc_t color_combine;
     GrAlphaSource_t alpha_source;

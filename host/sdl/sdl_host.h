@@ -25,6 +25,9 @@ struct SdlHostState {
     // frames shown in it. Null when not asked for.
     FILE* frame_log;
     uint32_t frames;           // shown since frame_log_ms
+    // KOOLL_KEY_LOG's file, for measurements of input lag: a line with the
+    // monotonic clock's time for each key press the pump takes from SDL.
+    FILE* key_log;
     uint32_t frame_log_ms;
     // The kooll.ini read (empty when none), and whether it is the config
     // folder's, whose log then goes to the state folder.

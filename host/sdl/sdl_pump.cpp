@@ -1,5 +1,7 @@
 // host_pump of host/host.h on SDL2 events: keys, game controllers, size
 // changes and the quit request reach the game's slots only while it runs.
+#include <time.h>
+
 #include "host/common/host_keys.h"
 #include "host/host.h"
 #include "host/sdl/sdl_host.h"
@@ -92,6 +94,12 @@ void host_pump(const HostCallbacks* callbacks) {
             // As with WM_QUIT: the game finishes this frame; later events stay queued.
             callbacks->on_quit();
             break;
+        }
+        if (sdl_host.key_log && event.type == SDL_KEYDOWN && !event.key.repeat) {
+            timespec now;
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            fprintf(sdl_host.key_log, "key %lld\n",
+                    static_cast<long long>(now.tv_sec) * 1000000000 + static_cast<long long>(now.tv_nsec));
         }
         host_sdl_dispatch(&event, callbacks);
     }

@@ -118,6 +118,8 @@ void host_start(int* width, int* height) {
         sdl_host.frame_log = fopen(frame_log, "a");
         sdl_host.frame_log_ms = SDL_GetTicks();
     }
+    const char* key_log = SDL_getenv("KOOLL_KEY_LOG");
+    if (key_log && *key_log) sdl_host.key_log = fopen(key_log, "a");
 
     // The size the picture is laid out for: the window's, the drawable's on a
     // HiDPI display, the device's own when it draws one size (its picture is
@@ -164,6 +166,8 @@ void host_shutdown() {
     if (sdl_host.window) SDL_DestroyWindow(sdl_host.window);
     if (sdl_host.frame_log) fclose(sdl_host.frame_log);
     sdl_host.frame_log = nullptr;
+    if (sdl_host.key_log) fclose(sdl_host.key_log);
+    sdl_host.key_log = nullptr;
     sound_sdl_close();
     SDL_Quit();
     host_sdl_end_by_signal();

@@ -256,9 +256,10 @@ native_wait_run() { e2e_wait "a run on the screen" "${2:-20}" native_run_shown "
 
 # native_pace SIZE VSYNC PHASE SECONDS: starts the program at SIZE with the
 # given vsync key, brings it to the phase (title, or a run), then sets cores
-# (process time over wall time, from /proc), rate (the program's own count of
-# frames shown, KOOLL_FRAME_LOG) and hz (the display's rate) over the given
-# seconds, and ends it with Escape (exit_status).
+# (process time over wall time, from /proc), server_cores (the same of the X
+# server, XVFB_PID), rate (the program's own count of frames shown,
+# KOOLL_FRAME_LOG) and hz (the display's rate) over the given seconds, and ends
+# it with Escape (exit_status).
 native_pace() {
   local size=$1 vsync=$2 phase=$3 seconds=$4
   local ini="[window]"$'\n'"width=${size%x*}"$'\n'"height=${size#*x}"$'\n'"vsync=$vsync"$'\n'
@@ -269,16 +270,20 @@ native_pace() {
     xdotool key --window "$win" space
     native_wait_run "$work/run.png" || { fail "$size vsync=$vsync: a run starts"; return 1; }
   fi
-  local lines0 t0 s0 t1 s1
+  local lines0 t0 s0 t1 s1 x0 x1
   lines0=$(wc -l <"$work/frames")
+  x0=$(awk '{ print $14 + $15 }' "/proc/${XVFB_PID:-0}/stat" 2>/dev/null || echo 0)
   t0=$(awk '{ print $14 + $15 }' "/proc/$pid/stat") s0=$(date +%s.%N)
   # The span measured: as many more lines of the frame log as seconds.
   e2e_wait "$seconds more seconds of frames" $((seconds * 3)) frame_lines_at_least $((lines0 + seconds))
   t1=$(awk '{ print $14 + $15 }' "/proc/$pid/stat") s1=$(date +%s.%N)
+  x1=$(awk '{ print $14 + $15 }' "/proc/${XVFB_PID:-0}/stat" 2>/dev/null || echo 0)
   xdotool key --window "$win" Escape 2>/dev/null
   e2e_wait_exit "$pid" 20
   cores=$(awk -v a="$t0" -v b="$t1" -v s="$s0" -v e="$s1" -v hz="$(getconf CLK_TCK)" \
-    'BEGIN { printf "%.2f", (b - a) / hz / (e - s) }')
+    'BEGIN { printf "%.3f", (b - a) / hz / (e - s) }')
+  server_cores=$(awk -v a="$x0" -v b="$x1" -v s="$s0" -v e="$s1" -v hz="$(getconf CLK_TCK)" \
+    'BEGIN { printf "%.3f", (b - a) / hz / (e - s) }')
   # The whole seconds counted inside the window, and the display's rate.
   read -r rate hz < <(tail -n +"$((lines0 + 2))" "$work/frames" | head -n "$((seconds - 1))" |
     awk '{ f += $1; ms += $4; hz = substr($6, 2) } END { printf "%.1f %d\n", ms ? f * 1000 / ms : 0, hz }')
