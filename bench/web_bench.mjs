@@ -210,6 +210,7 @@ async function session(browser, url) {
       const figures = {
         wasmBytes: window.Module.HEAPU8.length,
         heapInUseBytes: window.Module._kooll_web_test_memory(0),
+        recordingBytes: window.Module._kooll_web_test_memory(6),
         triangleCapacity: window.Module._kooll_web_test_memory(1),
         textCapacity: window.Module._kooll_web_test_memory(2),
         sounds: window.__koollSounds.length,
@@ -270,7 +271,12 @@ const figures = [
     spread: { min: Math.min(...times), max: Math.max(...times), runs: times.length } },
   { name: "page transfer, gzipped (4 files)", value: transfer, budget: BUDGET.transferBytes, unit: "bytes" },
   { name: "wasm memory at 10 min (budget: at 1 min)", value: end.wasmBytes, budget: minute.wasmBytes, unit: "bytes" },
-  { name: "heap blocks in use at 10 min (budget: at 1 min)", value: end.heapInUseBytes, budget: minute.heapInUseBytes, unit: "bytes" },
+  // The session's replay recording grows by about a byte a frame, as it must;
+  // everything else the heap holds may not.
+  { name: "heap blocks in use at 10 min, less the replay recording (budget: at 1 min, less it)",
+    value: end.heapInUseBytes - end.recordingBytes, budget: minute.heapInUseBytes - minute.recordingBytes, unit: "bytes" },
+  { name: "replay recording held at 10 min (budget: 2 x 1.5 bytes a frame)", value: end.recordingBytes,
+    budget: Math.ceil(2 * 1.5 * held.frames), unit: "bytes" },
   { name: "render list triangle capacity at 10 min (budget: at 1 min)", value: end.triangleCapacity, budget: minute.triangleCapacity, unit: "triangles" },
   { name: "render list text capacity at 10 min (budget: at 1 min)", value: end.textCapacity, budget: minute.textCapacity, unit: "texts" },
   { name: `JS heap after GC at 10 min (budget: at 1 min + ${BUDGET.jsHeapSlackBytes / 1024} KiB)`, value: end.jsHeapBytes,

@@ -76,7 +76,8 @@ WebReplayFile web_file;
 // bytes of heap blocks in use, 1 and 2 the render list's triangle and text
 // capacities (0 before the game made its list); and for the tests that play
 // by touch and mouse: 3 whether a run is on, 4 the lane chosen, 5 the last
-// score (-1 before the first game over); -1 for any other figure.
+// score (-1 before the first game over); 6 the heap bytes the session's
+// recording holds, which alone is meant to grow; -1 for any other figure.
 extern "C" EMSCRIPTEN_KEEPALIVE int kooll_web_test_memory(int figure) {
     switch (figure) {
     case 0:
@@ -91,6 +92,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kooll_web_test_memory(int figure) {
         return game.target_lane;
     case 5:
         return game.last_score;
+    case 6:
+        return static_cast<int>(host_web_recording_held());
     default:
         return -1;
     }

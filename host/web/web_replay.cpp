@@ -91,6 +91,10 @@ const uint8_t* host_web_recording(uint32_t* size) {
     return recording.bytes;
 }
 
+uint32_t host_web_recording_held() {
+    return recording.capacity;
+}
+
 void host_web_recording_clear() {
     recording.size = 0;
 }

@@ -13,6 +13,8 @@ extern const HostReplayStream host_web_play_stream;
 // The bytes recorded since host_web_recording_clear.
 const uint8_t* host_web_recording(uint32_t* size);
 void host_web_recording_clear();
+// The heap bytes the recording holds (its buffer, grown by doubling).
+uint32_t host_web_recording_held();
 
 // Whether the page has handed over a file to play next; takes it when it has.
 bool host_web_replay_take_file();

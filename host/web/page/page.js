@@ -89,41 +89,37 @@
     clearTimeout(loading.timer);
   }
 
-  // kooll.wasm, read in pieces for the bar and the watchdog, checked to be
-  // WebAssembly at all before it is compiled.
+  // kooll.wasm, its progress for the bar and the watchdog, checked to be
+  // WebAssembly at all before it is compiled. A request rather than a fetch:
+  // its load comes only once the whole answer is in, so nothing of the
+  // download is left open for the browser to cancel later.
   function fetchCode(imports, receive) {
-    fetch("kooll.wasm", { credentials: "same-origin" }).then(function (response) {
-      if (!response.ok) throw new Error("kooll.wasm: " + response.status);
-      var total = Number(response.headers.get("content-length")) || 0;
+    var request = new XMLHttpRequest();
+    request.open("GET", "kooll.wasm");
+    request.responseType = "arraybuffer";
+    request.onprogress = function (event) {
       // A gzipped answer counts its packed bytes: the bar only moves then.
-      if (response.headers.get("content-encoding")) total = 0;
-      if (!response.body || !response.body.getReader) return response.arrayBuffer();
-      var reader = response.body.getReader();
-      var pieces = [], got = 0;
-      function next() {
-        return reader.read().then(function (step) {
-          if (step.done) return;
-          pieces.push(step.value);
-          got += step.value.length;
-          progressed(total ? Math.min(got / total, 1) : null);
-          return next();
-        });
+      progressed(event.lengthComputable && event.total ? Math.min(event.loaded / event.total, 1) : null);
+    };
+    request.onerror = request.onabort = request.ontimeout = downloadFailed;
+    request.onload = function () {
+      var buffer = request.response;
+      if (request.status < 200 || request.status > 299 || !buffer) {
+        downloadFailed();
+        return;
       }
-      return next().then(function () {
-        var bytes = new Uint8Array(got), at = 0;
-        pieces.forEach(function (piece) { bytes.set(piece, at); at += piece.length; });
-        return bytes.buffer;
-      });
-    }).then(function (buffer) {
       var head = new Uint8Array(buffer, 0, Math.min(8, buffer.byteLength));
       var magic = [0, 0x61, 0x73, 0x6d, 1, 0, 0, 0];
-      if (head.length < 8 || magic.some(function (b, i) { return head[i] !== b; }))
-        throw new Error("kooll.wasm is not WebAssembly");
-      return WebAssembly.instantiate(buffer, imports);
-    }).then(function (result) {
-      downloaded();
-      receive(result.instance, result.module);
-    }, downloadFailed);
+      if (head.length < 8 || magic.some(function (b, i) { return head[i] !== b; })) {
+        downloadFailed();
+        return;
+      }
+      WebAssembly.instantiate(buffer, imports).then(function (result) {
+        downloaded();
+        receive(result.instance, result.module);
+      }, downloadFailed);
+    };
+    request.send();
     return {};
   }
 
