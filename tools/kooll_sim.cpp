@@ -115,42 +115,43 @@ static void report_run() {
     std::fflush(stdout);
 }
 
-// The runs as they start and end, from the state the previous frame left.
-static void watch_runs() {
+// A run that ended in the previous frame: its line, and the count.
+static void note_run_end() {
     if (sim.in_run && game.run_start == -1) {
         report_run();
         sim.in_run = 0;
         sim.runs_done += 1;
         sim.last_change = game.now;
     }
+}
+
+// A run that started, and what a run's frame shows; false off a run.
+static bool note_run_frame() {
     if (!sim.in_run && game.run_start != -1) {
         sim.in_run = 1;
         sim.run_frames = 0;
         sim.last_change = game.now;
     }
-    if (!sim.in_run) return;
+    if (!sim.in_run) return false;
     sim.run_frames += 1;
     sim.seen_score = game.score;
     sim.seen_lives = game.lives;
     sim.seen_phase = game.phase;
     sim.seen_now = game.now;
     sim.seen_run_start = game.run_start;
+    return true;
 }
 
 // A playback: the recording's runs reported, nothing steered.
 static void replay_pump(const HostCallbacks*) {
-    watch_runs();
+    note_run_end();
+    note_run_frame();
 }
 
 // Runs inside every host_pump, after the scripted keys: sees the state the
 // previous frame left, as a player sees the screen.
 static void sim_pump(const HostCallbacks* callbacks) {
-    if (sim.in_run && game.run_start == -1) {
-        report_run();
-        sim.in_run = 0;
-        sim.runs_done += 1;
-        sim.last_change = game.now;
-    }
+    note_run_end();
     if (sim.runs_done >= sim.options.runs) {
         callbacks->on_quit();
         return;
@@ -161,19 +162,7 @@ static void sim_pump(const HostCallbacks* callbacks) {
         return;
     }
     if (!sim.in_run && !sim.options.keys_start_runs) callbacks->on_start();   // refused until the cooldown ends
-    if (!sim.in_run && game.run_start != -1) {
-        sim.in_run = 1;
-        sim.run_frames = 0;
-        sim.last_change = game.now;
-    }
-    if (!sim.in_run) return;
-    sim.run_frames += 1;
-    sim.seen_score = game.score;
-    sim.seen_lives = game.lives;
-    sim.seen_phase = game.phase;
-    sim.seen_now = game.now;
-    sim.seen_run_start = game.run_start;
-    if (sim.options.autopilot) sim_autopilot_steer(callbacks);
+    if (note_run_frame() && sim.options.autopilot) sim_autopilot_steer(callbacks);
 }
 
 int main(int argc, char** argv) {
