@@ -18,7 +18,9 @@ reps=${REPS:-3}
 work=$(mktemp -d)
 trap 'native_cleanup' EXIT
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
-E2E_SCREEN=1920x1080x24 e2e_start_x || exit 1
+# Room for a 1920 x 1080 window where SDL places it, (100, 100): a part off
+# the screen would photograph black.
+E2E_SCREEN=2560x1440x24 e2e_start_x || exit 1
 # Paced cores over the frames' own, at most.
 ratio_budget=2
 missed=0

@@ -242,15 +242,41 @@ native_start() {
 
 frames_or_end() { [ -s "$1" ] || ! e2e_running "$pid"; }
 
-# Waits until Space is taken on the 640 x 480 title of $win.
-native_wait_ready() { e2e_wait_ready "$win" 160x40+240+420 "$@"; }
+# native_region ANCHOR W H X Y: a region of the 640 x 480 picture (W x H at
+# X,Y) where it lies in $win. koollglide's picture is that one scaled into
+# the window, 4:3 kept; koollwgl's texts grow with the larger of the window's
+# ratios to 640 x 480 and keep their anchor: ANCHOR bottom-left, bottom,
+# bottom-right.
+native_region() {
+  local anchor=$1 w=$2 h=$3 x=$4 y=$5 geo
+  geo=$(e2e_geometry "$win" 2>/dev/null) || geo="0 0 640 480"
+  set -- $geo
+  awk -v ww="$3" -v wh="$4" -v w="$w" -v h="$h" -v x="$x" -v y="$y" -v a="$anchor" \
+      -v glide="$(case $(basename "${prog:-}") in *glide*) echo 1 ;; *) echo 0 ;; esac)" 'BEGIN {
+    if (ww < 1 || wh < 1) { ww = 640; wh = 480 }
+    if (glide) {
+      s = ww / 640 < wh / 480 ? ww / 640 : wh / 480
+      rx = (ww - 640 * s) / 2 + x * s; ry = (wh - 480 * s) / 2 + y * s
+    } else {
+      s = ww / 640 > wh / 480 ? ww / 640 : wh / 480
+      ry = wh - (480 - y) * s
+      if (a == "bottom-left") rx = x * s
+      else if (a == "bottom-right") rx = ww - (640 - x) * s
+      else rx = ww / 2 - (320 - x) * s
+    }
+    printf "%dx%d+%d+%d\n", w * s, h * s, rx, ry
+  }'
+}
+
+# Waits until Space is taken on the title of $win.
+native_wait_ready() { e2e_wait_ready "$win" "$(native_region bottom 160 40 240 420)" "$@"; }
 
 # A run on the screen after its fly-in: the score at the bottom left and the
 # lives at the bottom right, which only a run shows. Takes the screenshot into $1.
 native_run_shown() {
   e2e_shot "$win" "$1" 2>/dev/null &&
-    [ "$(native_white_count "$1" 180x40+0+430 2>/dev/null)" -ge 20 ] &&
-    [ "$(native_white_count "$1" 150x40+490+430 2>/dev/null)" -ge 20 ]
+    [ "$(native_white_count "$1" "$(native_region bottom-left 180 40 0 430)" 2>/dev/null)" -ge 20 ] &&
+    [ "$(native_white_count "$1" "$(native_region bottom-right 150 40 490 430)" 2>/dev/null)" -ge 20 ]
 }
 native_wait_run() { e2e_wait "a run on the screen" "${2:-20}" native_run_shown "$1"; }
 
@@ -265,10 +291,10 @@ native_pace() {
   local ini="[window]"$'\n'"width=${size%x*}"$'\n'"height=${size#*x}"$'\n'"vsync=$vsync"$'\n'
   rm -f "$work/frames"
   KOOLL_FRAME_LOG=$work/frames native_start "$ini" || return 1
-  native_wait_ready || { fail "$size vsync=$vsync: the title takes Space"; return 1; }
+  native_wait_ready || { fail "$size vsync=$vsync: the title takes Space"; native_pace_end; return 1; }
   if [ "$phase" = run ]; then
     xdotool key --window "$win" space
-    native_wait_run "$work/run.png" || { fail "$size vsync=$vsync: a run starts"; return 1; }
+    native_wait_run "$work/run.png" || { fail "$size vsync=$vsync: a run starts"; native_pace_end; return 1; }
   fi
   local lines0 t0 s0 t1 s1 x0 x1
   lines0=$(wc -l <"$work/frames")
@@ -288,6 +314,12 @@ native_pace() {
   read -r rate hz < <(tail -n +"$((lines0 + 2))" "$work/frames" | head -n "$((seconds - 1))" |
     awk '{ f += $1; ms += $4; hz = substr($6, 2) } END { printf "%.1f %d\n", ms ? f * 1000 / ms : 0, hz }')
   echo "     $size vsync=$vsync $phase: $cores cores, $rate frames/s, display $hz Hz"
+}
+
+# A game that could not be brought to its phase: gone, so the next one starts alone.
+native_pace_end() {
+  kill "$pid" 2>/dev/null
+  e2e_wait_exit "$pid" 20
 }
 
 frame_lines_at_least() { [ "$(wc -l <"$work/frames")" -ge "$1" ]; }

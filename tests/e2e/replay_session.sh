@@ -39,7 +39,7 @@ log_line() { tr -d '\r' <"$2" | grep -qx "$1"; }
 # The run's score and lives gone and the start prompt lit: a board that
 # passes white through the prompt's place is not the title.
 title_back() {
-  ! native_run_shown "$work/run.png" && e2e_prompt_lit "$win" 160x40+240+420 "$work/ready.png"
+  ! native_run_shown "$work/run.png" && e2e_prompt_lit "$win" "$(native_region bottom 160 40 240 420)" "$work/ready.png"
 }
 
 final_hash() { sed -n 's/.*final hash \([0-9a-f]\{16\}\).*/\1/p' "$1" | tail -n 1; }
