@@ -2,7 +2,7 @@
 # Replays end to end.
 #   replay_session.sh record KOOLLWGL KOOLLGLIDE KOOLL-SIM SWAP-GLIDE [KEEP]
 #       A session played with real keys into koollwgl's window in Xvfb and
-#       recorded (a start after the 3 s refusal, ring changes, holes until the
+#       recorded (a start after the 3 s refusal, four ring changes, holes until the
 #       lives are gone, Escape on the title), then played back with --fast by
 #       koollwgl, koollglide and kooll-sim: each ends with status 0 and the
 #       recording's final hash; the verdict is in koollwgl.log too when the
@@ -42,6 +42,15 @@ title_back() {
   ! native_run_shown "$work/run.png" && e2e_prompt_lit "$win" "$(native_region bottom 160 40 240 420)" "$work/ready.png"
 }
 
+# ride KEY: the key pressed in a run, and the marker seen leaving its ring.
+ride() {
+  local y
+  e2e_shot "$win" "$work/marker.png" || return 1
+  y=$(native_marker_y "$work/marker.png")
+  xdotool key --window "$win" "$1"
+  e2e_wait "the marker to move a ring after $1" 8 native_marker_away "$y" "$work/marker.png"
+}
+
 final_hash() { sed -n 's/.*final hash \([0-9a-f]\{16\}\).*/\1/p' "$1" | tail -n 1; }
 
 # play_back NAME COMMAND...: runs a playback in $work, checks status 0 and the hash $expected.
@@ -68,13 +77,10 @@ record)
   xdotool key --window "$win" space
   native_wait_ready || exit 1
   xdotool key --window "$win" space
-  sleep 2; xdotool key --window "$win" Up
-  sleep 1; xdotool key --window "$win" Up
-  sleep 2; xdotool key --window "$win" Down
-  sleep 1; xdotool key --window "$win" Down
-  # The gaps between the ring changes are the session itself. Riding on, the
-  # holes take the eight lives within 36 s of the start.
   native_wait_run "$work/run.png" || exit 1
+  # From the middle ring: up, back, down, back, each seen on the board.
+  for key in Up Down Down Up; do ride "$key" || exit 1; done
+  # Riding on, the holes take the eight lives within 36 s of the start.
   e2e_wait "the title back after a game over, Space taken" 60 title_back || exit 1
   xdotool key --window "$win" Escape
   e2e_wait "koollwgl to end" 20 bash -c "! kill -0 $game_pid 2>/dev/null"
