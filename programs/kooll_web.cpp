@@ -73,15 +73,22 @@ WebReplayFile web_file;
 
 #ifdef KOOLL_WEB_TEST
 // What a long session holds on to, for the page's memory benchmark: 0 the
-// bytes of heap blocks in use, 1 and 2 the render list's triangle and text
-// capacities (0 before the game made its list); and for the tests that play
-// by touch and mouse: 3 whether a run is on, 4 the lane chosen, 5 the last
-// score (-1 before the first game over); 6 the heap bytes the session's
-// recording holds, which alone is meant to grow; -1 for any other figure.
+// bytes of heap blocks in use, with their headers (free regions not at all),
+// 1 and 2 the render list's triangle and text capacities (0 before the game
+// made its list); and for the tests that play by touch and mouse: 3 whether a
+// run is on, 4 the lane chosen, 5 the last score (-1 before the first game
+// over); 6 the heap bytes the session's recording holds, which alone is meant
+// to grow; -1 for any other figure.
 extern "C" EMSCRIPTEN_KEEPALIVE int kooll_web_test_memory(int figure) {
     switch (figure) {
-    case 0:
-        return static_cast<int>(emmalloc_dynamic_heap_size() - emmalloc_free_dynamic_memory());
+    case 0: {
+        // The allocator counts a free region's 8-byte header as in use, so a
+        // hole that a grown block left behind would look like a leak: the
+        // headers of the free regions are taken off too.
+        size_t sizes[32];
+        const size_t holes = emmalloc_compute_free_dynamic_memory_fragmentation_map(sizes);
+        return static_cast<int>(emmalloc_dynamic_heap_size() - emmalloc_free_dynamic_memory() - 8 * holes);
+    }
     case 1:
         return game_list ? game_list->triangle_capacity : 0;
     case 2:

@@ -298,22 +298,34 @@ native_pace() {
   fi
   local lines0 t0 s0 t1 s1 x0 x1
   lines0=$(wc -l <"$work/frames")
-  x0=$(awk '{ print $14 + $15 }' "/proc/${XVFB_PID:-0}/stat" 2>/dev/null || echo 0)
-  t0=$(awk '{ print $14 + $15 }' "/proc/$pid/stat") s0=$(date +%s.%N)
+  x0=$(cpu_ns "${XVFB_PID:-0}") t0=$(cpu_ns "$pid") s0=$(date +%s.%N)
   # The span measured: as many more lines of the frame log as seconds.
   e2e_wait "$seconds more seconds of frames" $((seconds * 3)) frame_lines_at_least $((lines0 + seconds))
-  t1=$(awk '{ print $14 + $15 }' "/proc/$pid/stat") s1=$(date +%s.%N)
-  x1=$(awk '{ print $14 + $15 }' "/proc/${XVFB_PID:-0}/stat" 2>/dev/null || echo 0)
+  t1=$(cpu_ns "$pid") x1=$(cpu_ns "${XVFB_PID:-0}") s1=$(date +%s.%N)
   xdotool key --window "$win" Escape 2>/dev/null
   e2e_wait_exit "$pid" 20
-  cores=$(awk -v a="$t0" -v b="$t1" -v s="$s0" -v e="$s1" -v hz="$(getconf CLK_TCK)" \
-    'BEGIN { printf "%.3f", (b - a) / hz / (e - s) }')
-  server_cores=$(awk -v a="$x0" -v b="$x1" -v s="$s0" -v e="$s1" -v hz="$(getconf CLK_TCK)" \
-    'BEGIN { printf "%.3f", (b - a) / hz / (e - s) }')
+  cores=$(awk -v a="$t0" -v b="$t1" -v s="$s0" -v e="$s1" 'BEGIN { printf "%.4f", (b - a) / 1e9 / (e - s) }')
+  server_cores=$(awk -v a="$x0" -v b="$x1" -v s="$s0" -v e="$s1" 'BEGIN { printf "%.4f", (b - a) / 1e9 / (e - s) }')
   # The whole seconds counted inside the window, and the display's rate.
   read -r rate hz < <(tail -n +"$((lines0 + 2))" "$work/frames" | head -n "$((seconds - 1))" |
     awk '{ f += $1; ms += $4; hz = substr($6, 2) } END { printf "%.1f %d\n", ms ? f * 1000 / ms : 0, hz }')
   echo "     $size vsync=$vsync $phase: $cores cores, $rate frames/s, display $hz Hz"
+}
+
+# The processor time a process has used, in ns: its threads' own counts, to the
+# nanosecond (the clock ticks of /proc/PID/stat are 10 ms, as much as a paced
+# game uses in a quarter of a second); a thread that ends within the span is
+# not counted. Where the kernel keeps none, the ticks.
+cpu_ns() {
+  local task sum=0 t
+  if [ -r "/proc/$1/schedstat" ]; then
+    for task in /proc/"$1"/task/*/schedstat; do
+      read -r t _ <"$task" 2>/dev/null && sum=$((sum + t))
+    done
+    echo "$sum"
+  else
+    awk -v hz="$(getconf CLK_TCK)" '{ printf "%.0f\n", ($14 + $15) * 1e9 / hz }' "/proc/$1/stat" 2>/dev/null || echo 0
+  fi
 }
 
 # A game that could not be brought to its phase: gone, so the next one starts alone.
