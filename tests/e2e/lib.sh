@@ -205,6 +205,21 @@ native_summary() {
   echo "all checks passed"
 }
 
+# The opening of a script that tests one native program ($1): $prog, absolute;
+# $renderer, gl or glide; a scratch folder $work, gone on exit with the game
+# and the X server; SDL on X11 with no sound device.
+native_setup() {
+  prog=$(realpath "$1")
+  [ -x "$prog" ] || { echo "no program at $prog" >&2; exit 1; }
+  case $(basename "$prog") in
+    *wgl*) renderer=gl ;;
+    *) renderer=glide ;;
+  esac
+  work=$(mktemp -d)
+  trap 'native_cleanup' EXIT
+  export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
+}
+
 native_cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
   e2e_stop_x

@@ -15,15 +15,8 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
-prog=$(realpath "$1") destroy=$(realpath "$2")
-[ -x "$prog" ] || { echo "no program at $prog" >&2; exit 1; }
-case $(basename "$prog") in
-  *wgl*) renderer=gl ;;
-  *) renderer=glide ;;
-esac
-work=$(mktemp -d)
-trap 'native_cleanup' EXIT
-export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
+native_setup "$1"
+destroy=$(realpath "$2")
 # No kooll.ini of the player's may creep in.
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 

@@ -10,11 +10,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
-prog=$(realpath "$1")
-[ -x "$prog" ] || { echo "no program at $prog" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'native_cleanup' EXIT
-export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
+native_setup "$1"
 
 # Room for the whole 640 x 480 window at (100, 100): the waits look at its prompt.
 E2E_SCREEN=800x600x24 e2e_start_x || exit 1

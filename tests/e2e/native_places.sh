@@ -9,15 +9,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
-prog=$(realpath "$1")
-[ -x "$prog" ] || { echo "no program at $prog" >&2; exit 1; }
-case $(basename "$prog") in
-  *wgl*) renderer=gl ;;
-  *) renderer=glide ;;
-esac
-work=$(mktemp -d)
-trap 'native_cleanup' EXIT
-export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
+native_setup "$1"
 
 start_ini=$'[window]\nwidth=800\nheight=600\nlog=1\n'
 config_ini=$'[window]\nwidth=720\nheight=540\nlog=1\n'
