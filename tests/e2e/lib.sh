@@ -182,7 +182,10 @@ e2e_prompt_lit() {
   # Text, not a window still white before its first frame.
   local n area=$((${2%%x*} * $(sed 's/^[0-9]*x\([0-9]*\).*/\1/' <<<"$2")))
   n=$(e2e_full_white "$3" "$2" 2>/dev/null) || return 1
-  [ "$n" -ge 100 ] && [ "$n" -lt $((area / 4)) ]
+  [ "$n" -ge 100 ] && [ "$n" -lt $((area / 4)) ] || return 1
+  # White on black alone: a letter of the logo flying in through the region
+  # has white highlights too (over a hundred at 1920 x 1080), but in colour.
+  [ "$(native_colour_count "$3" "$2" 2>/dev/null)" -lt 20 ]
 }
 
 # Waits up to $3 seconds (default 20) until Space is taken: the start prompt in
