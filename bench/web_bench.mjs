@@ -188,7 +188,10 @@ async function inputLag(browser, url, width, height) {
   });
   const own = quantile(frames.map((f) => f.end - f.start), 0.5);
   const med = quantile(lags, 0.5), p90 = quantile(lags, 0.9);
-  const budget = { median_frames: (med - own) / FRAME_MS, p90_frames: (p90 - own) / FRAME_MS };
+  // The page's clock counts in tenths of a millisecond: a lag of exactly 0.6
+  // frames (10.0 ms) must not come out over it through the division.
+  const inFrames = (ms) => Math.round((ms / FRAME_MS) * 1e6) / 1e6;
+  const budget = { median_frames: inFrames(med - own), p90_frames: inFrames(p90 - own) };
   const ok = lags.length >= 40 && budget.median_frames <= LAG_BUDGET.median && budget.p90_frames <= LAG_BUDGET.p90 &&
     proof.contradicted === 0 && proof.shown_in_that_frame_and_not_before * 2 >= proofs.size && problems.length === 0;
   return { size: `${width}x${height}`, keys: lags.length, median_ms: med, p90_ms: p90, max_ms: Math.max(...lags),
