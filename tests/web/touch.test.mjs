@@ -32,23 +32,21 @@ const hideControl = (page) => page.$$eval("#full, #replay", (all) => all.forEach
 // until the game is over, and on to the title with the scores.
 async function wholeGame(page, press) {
   const session = new web.Session(page);
-  await session.before(1500);
-  await press("lower");
-  await session.before(2000);
-  assert.equal(await web.figure(page, 3), 0, "a press in the title's cooldown started a run");
-  await session.before(3100);
-  await press("lower");
-  await session.before(3200);
-  assert.equal(await web.figure(page, 3), 1, "the press after the cooldown started no run");
-  assert.equal(await web.figure(page, 4), 1, "the press that started the run also steered it");
-  await session.before(5000);
-  await press("upper");
-  await session.before(5100);
-  assert.equal(await web.figure(page, 4), 2, "the upper part did not choose the outer ring");
-  await session.before(7000);
-  await press("lower");
-  await session.before(7100);
-  assert.equal(await web.figure(page, 4), 1, "the lower part did not choose the ring inside");
+  // Each step: a press at one tick, then figures read at the next (3 a run
+  // on, 4 the lane chosen), each with what it must be.
+  const steps = [
+    [1500, "lower", 2000, [[3, 0, "a press in the title's cooldown started a run"]]],
+    [3100, "lower", 3200, [[3, 1, "the press after the cooldown started no run"],
+                           [4, 1, "the press that started the run also steered it"]]],
+    [5000, "upper", 5100, [[4, 2, "the upper part did not choose the outer ring"]]],
+    [7000, "lower", 7100, [[4, 1, "the lower part did not choose the ring inside"]]],
+  ];
+  for (const [at, half, then, checks] of steps) {
+    await session.before(at);
+    await press(half);
+    await session.before(then);
+    for (const [figure, want, why] of checks) assert.equal(await web.figure(page, figure), want, why);
+  }
   let tick = 7100;
   const halves = ["lower", "upper"];
   while ((await web.figure(page, 5)) === -1) {
